@@ -1,0 +1,69 @@
+#include "bench/bench.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace zz::bench {
+namespace {
+
+constexpr double nsPerMs = 1e6;
+
+bool missed = false;
+
+QString figure(double value, const QString& unit) {
+    return QString::number(value, 'f', 2) + u' ' + unit;
+}
+
+void printRow(const QString& name, const QString& value, const QString& reference, const QString& ratio,
+              const QString& bar, bool met) {
+    missed |= !met;
+    std::printf("%-58s %13s %13s %7s %11s  %s\n", qUtf8Printable(name), qUtf8Printable(value),
+                qUtf8Printable(reference), qUtf8Printable(ratio), qUtf8Printable(bar), met ? "ok" : "MISSED");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+double bestOf(int rounds, const std::function<void()>& work) {
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return double(best) / nsPerMs;
+}
+
+void reportRatio(const QString& name, double value, double reference, const QString& unit, double bar) {
+    const double ratio = value / reference;
+    printRow(name, figure(value, unit), figure(reference, unit), QString::number(ratio, 'f', 2), figure(bar, "x"),
+             ratio <= bar);
+}
+
+void reportLimit(const QString& name, double value, const QString& unit, double limit) {
+    printRow(name, figure(value, unit), "-", "-", figure(limit, unit), value <= limit);
+}
+
+int exitCode() {
+    return missed ? 1 : 0;
+}
+
+StallMeter::StallMeter() {
+    heartbeat_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat_, &QTimer::timeout, [this] { beat(); });
+    heartbeat_.start(1);
+    sinceBeat_.start();
+}
+
+double StallMeter::longestMs() {
+    beat();
+    return double(longestNs_) / nsPerMs;
+}
+
+void StallMeter::beat() {
+    longestNs_ = std::max(longestNs_, sinceBeat_.nsecsElapsed());
+    sinceBeat_.start();
+}
+
+} // namespace zz::bench

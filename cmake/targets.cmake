@@ -1,0 +1,132 @@
+# How a folder becomes a library, a test program, a fuzzer or a benchmark.
+
+include(GoogleTest)
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+set(ZZ_GENERATED ${PROJECT_BINARY_DIR}/generated)
+include_directories(${PROJECT_SOURCE_DIR}/src ${ZZ_GENERATED})
+
+# CMake wants a source in every target, also in one that has only headers.
+file(CONFIGURE OUTPUT ${ZZ_GENERATED}/empty.cpp CONTENT "")
+
+# Three precompiled headers serve the whole tree: core, widgets and tests.
+function(zz_precompiled_header name)
+    add_library(zz_pch_${name} OBJECT EXCLUDE_FROM_ALL ${ZZ_GENERATED}/empty.cpp)
+    set_target_properties(zz_pch_${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(zz_pch_${name} PUBLIC ${ARGN})
+    target_precompile_headers(zz_pch_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${name}.h)
+endfunction()
+zz_precompiled_header(core Qt6::Core)
+zz_precompiled_header(widgets Qt6::Widgets)
+zz_precompiled_header(tests Qt6::Core googletest)
+
+add_custom_target(zz_layers ALL
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_layers.py ${PROJECT_SOURCE_DIR}/src)
+
+# The sources below the given folders. A file or folder whose name says linux or windows belongs to that system only.
+function(zz_glob result)
+    list(TRANSFORM ARGN APPEND /*.cpp OUTPUT_VARIABLE sources)
+    list(TRANSFORM ARGN APPEND /*.h OUTPUT_VARIABLE headers)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${sources} ${headers})
+    if(WIN32)
+        list(FILTER files EXCLUDE REGEX "(^|/)linux/|_linux_test\\.cpp$")
+    else()
+        list(FILTER files EXCLUDE REGEX "(^|/)windows/|_windows_test\\.cpp$")
+    endif()
+    set(${result} ${files} PARENT_SCOPE)
+endfunction()
+
+# zz_library(NAME [FOLDERS ...] [EXCEPT regex] [SOURCES ...] [LINK ...] [PCH core|widgets|tests])
+# The static library zz_NAME, from the current folder unless FOLDERS names some.
+function(zz_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCEPT;PCH" "FOLDERS;SOURCES;LINK")
+    if(NOT arg_FOLDERS)
+        set(arg_FOLDERS .)
+    endif()
+    if(NOT arg_PCH)
+        set(arg_PCH core)
+    endif()
+    zz_glob(files ${arg_FOLDERS})
+    if(arg_EXCEPT)
+        list(FILTER files EXCLUDE REGEX "${arg_EXCEPT}")
+    endif()
+    add_library(zz_${name} STATIC ${files} ${arg_SOURCES} ${ZZ_GENERATED}/empty.cpp)
+    target_link_libraries(zz_${name} PUBLIC Qt6::Core ${arg_LINK})
+    target_precompile_headers(zz_${name} REUSE_FROM zz_pch_${arg_PCH})
+endfunction()
+
+# zz_feature(NAME [LINK ...] [VIEW_LINK ...])
+# The library zz_NAME, which cannot see Qt Widgets, and zz_NAME_view from the folder view/ if there is one.
+function(zz_feature name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;VIEW_LINK")
+    zz_library(${name} EXCEPT "^view/" LINK zz_core ${arg_LINK})
+    zz_glob(views view)
+    if(views)
+        zz_library(${name}_view FOLDERS view PCH widgets LINK zz_${name} zz_kit ${arg_VIEW_LINK})
+    endif()
+endfunction()
+
+# zz_tests(LABEL [NATIVE_ONLY] [FOLDERS ...] [EXCEPT regex] [LINK ...] [NEEDS targets...])
+# Adds the current folder, or FOLDERS, to the program LABEL_tests. Any number of folders can add to one label.
+function(zz_tests label)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "EXCEPT" "FOLDERS;LINK;NEEDS")
+    if(WIN32 AND arg_NATIVE_ONLY)
+        return()
+    endif()
+    if(NOT arg_FOLDERS)
+        set(arg_FOLDERS .)
+    endif()
+    set(target ${label}_tests)
+    if(NOT TARGET ${target})
+        add_executable(${target})
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        target_link_libraries(${target} PRIVATE zz_test_main)
+        target_precompile_headers(${target} REUSE_FROM zz_pch_tests)
+        add_dependencies(${target} zz_layers)
+        if(NOT WIN32)
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                                 PROPERTIES LABELS ${label} TIMEOUT 300)
+        endif()
+    endif()
+    zz_glob(files ${arg_FOLDERS})
+    if(arg_EXCEPT)
+        list(FILTER files EXCLUDE REGEX "${arg_EXCEPT}")
+    endif()
+    target_sources(${target} PRIVATE ${files})
+    target_link_libraries(${target} PRIVATE ${arg_LINK})
+    if(arg_NEEDS)
+        add_dependencies(${target} ${arg_NEEDS})
+    endif()
+endfunction()
+
+# zz_fuzzer(NAME libraries...): the program NAME_fuzzer from NAME_fuzzer.cpp.
+# Other presets than fuzz only compile it, so that it cannot rot.
+function(zz_fuzzer name)
+    if(ZZ_FUZZ)
+        add_executable(${name}_fuzzer ${name}_fuzzer.cpp)
+        target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    else()
+        add_library(${name}_fuzzer OBJECT ${name}_fuzzer.cpp)
+    endif()
+    target_link_libraries(${name}_fuzzer PRIVATE ${ARGN})
+    target_precompile_headers(${name}_fuzzer REUSE_FROM zz_pch_core)
+endfunction()
+
+# zz_bench(NAME libraries...): the program NAME_bench from NAME_bench.cpp.
+function(zz_bench name)
+    add_executable(${name}_bench ${name}_bench.cpp)
+    target_link_libraries(${name}_bench PRIVATE zz_bench_support ${ARGN})
+    target_precompile_headers(${name}_bench REUSE_FROM zz_pch_core)
+    add_dependencies(benchmarks ${name}_bench)
+endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt.
+function(zz_subdirectories)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CMakeLists.txt)
+    list(REMOVE_ITEM lists CMakeLists.txt)
+    foreach(list ${lists})
+        cmake_path(GET list PARENT_PATH folder)
+        add_subdirectory(${folder})
+    endforeach()
+endfunction()

@@ -1,0 +1,20 @@
+/// Chance that tests can replace: jitter, shuffles and picks. Keys and nonces come from core/crypto instead.
+#pragma once
+
+#include <QtGlobal>
+
+namespace zz {
+
+class Random {
+public:
+    virtual ~Random() = default;
+
+    /// In [0, 1).
+    virtual double nextReal() = 0;
+    /// In [0, bound).
+    qint64 nextInt(qint64 bound) { return qint64(nextReal() * double(bound)); }
+};
+
+Random& systemRandom();
+
+} // namespace zz

@@ -1,0 +1,36 @@
+/// Where a test may read and write.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace zz::test {
+
+/// Points HOME, APPDATA, the XDG folders and the temp folder into a new folder for as long as it lives.
+/// The test programs make one for each test.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+
+private:
+    QTemporaryDir root_;
+    std::map<QByteArray, QByteArray> saved_;
+};
+
+/// A path in the running test's home.
+QString homePath(const QString& relative = {});
+
+/// A path in the source tree.
+QString sourcePath(const QString& relative);
+
+/// Empty for a file that cannot be read.
+QByteArray readFile(const QString& path);
+
+/// Makes the missing folders.
+void writeFile(const QString& path, const QByteArray& content);
+
+} // namespace zz::test
