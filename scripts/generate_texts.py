@@ -205,30 +205,35 @@ def load_locales(paths, schema):
     return locales
 
 
-def generate(folder, schema, support_email, out):
-    paths = {folder / f"{BASE_LOCALE}.json", *folder.glob("*.json")} - {folder / SCHEMA_FILE}
-    locales = load_locales(sorted(paths), schema)
+def load_settings(path):
+    email = load_object(path).get("support", {}).get("email")
+    if not isinstance(email, str) or FORBIDDEN.search(email):
+        raise TextError(f"{path}: support.email: not an address")
+    return {"supportEmail": email}
+
+
+def generate(schema, locales, settings, out):
+    if BASE_LOCALE not in locales:
+        raise TextError(f"{BASE_LOCALE}.json is missing")
     write_if_changed(out / "text_tree.g.h", tree_header(schema))
-    write_if_changed(out / "text_tables.g.cpp", tables_source(schema, locales, {"supportEmail": support_email}))
+    write_if_changed(out / "text_tables.g.cpp", tables_source(schema, locales, settings))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--translations", type=Path, default=ROOT / "assets/translations", metavar="FOLDER")
-    parser.add_argument("--support-email", metavar="ADDRESS", help="what {supportEmail} becomes; needed with --out")
     mode = parser.add_mutually_exclusive_group(required=True)
     mode.add_argument("--out", type=Path, metavar="FOLDER", help="write the C++ files there")
-    mode.add_argument("--check", type=Path, nargs="+", metavar="FILE", help="only check these locale files")
+    mode.add_argument("--check", action="store_true", help="only check the files")
+    parser.add_argument("--schema", type=Path, default=ROOT / "assets/translations" / SCHEMA_FILE, metavar="FILE")
+    parser.add_argument("--settings", type=Path, default=ROOT / "config/settings.json", metavar="FILE")
+    parser.add_argument("files", type=Path, nargs="+", metavar="FILE", help="the locales, each named <code>.json")
     options = parser.parse_args()
-    if options.out and not options.support_email:
-        parser.error("--out needs --support-email")
 
     try:
-        schema = load_object(options.translations / SCHEMA_FILE)
-        if options.check:
-            load_locales([path for path in options.check if path.name != SCHEMA_FILE], schema)
-        else:
-            generate(options.translations, schema, options.support_email, options.out)
+        schema = load_object(options.schema)
+        locales = load_locales([path for path in options.files if path.name != SCHEMA_FILE], schema)
+        if options.out:
+            generate(schema, locales, load_settings(options.settings), options.out)
     except TextError as error:
         sys.exit(str(error))
 

@@ -13,27 +13,13 @@ struct Language {
 
 /// In the order of `AppLocale`.
 constexpr Language languages[] = {
-    {u"en", u"English"},
-    {u"ar", u"العربية"},
-    {u"bn", u"বাংলা"},
-    {u"de", u"Deutsch"},
-    {u"es", u"Español"},
-    {u"fa", u"فارسی"},
-    {u"fr", u"Français"},
-    {u"hi", u"हिन्दी"},
-    {u"id", u"Bahasa Indonesia"},
-    {u"it", u"Italiano"},
-    {u"ja", u"日本語"},
-    {u"ko", u"한국어"},
-    {u"nl", u"Nederlands"},
-    {u"pl", u"Polski"},
-    {u"pt", u"Português"},
-    {u"ru", u"Русский"},
-    {u"th", u"ไทย"},
-    {u"tr", u"Türkçe"},
-    {u"uk", u"Українська"},
-    {u"ur", u"اردو"},
-    {u"vi", u"Tiếng Việt"},
+    {u"en", u"English"},     {u"ar", u"العربية"}, {u"bn", u"বাংলা"},
+    {u"de", u"Deutsch"},     {u"es", u"Español"}, {u"fa", u"فارسی"},
+    {u"fr", u"Français"},    {u"hi", u"हिन्दी"},   {u"id", u"Bahasa Indonesia"},
+    {u"it", u"Italiano"},    {u"ja", u"日本語"},  {u"ko", u"한국어"},
+    {u"nl", u"Nederlands"},  {u"pl", u"Polski"},  {u"pt", u"Português"},
+    {u"ru", u"Русский"},     {u"th", u"ไทย"},     {u"tr", u"Türkçe"},
+    {u"uk", u"Українська"},  {u"ur", u"اردو"},    {u"vi", u"Tiếng Việt"},
     {u"zh", u"中文 (简体)"},
 };
 static_assert(std::size(languages) == appLocales.size());
@@ -42,7 +28,7 @@ const Language& languageOf(AppLocale locale) {
     return languages[static_cast<std::size_t>(locale)];
 }
 
-}  // namespace
+} // namespace
 
 QString languageCode(AppLocale locale) {
     return languageOf(locale).code.toString();
@@ -95,4 +81,4 @@ QList<QLocale> AppLocaleUtils::supportedLocales() {
     return locales;
 }
 
-}  // namespace zz
+} // namespace zz

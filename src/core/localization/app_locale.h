@@ -55,6 +55,6 @@ AppLocale findDeviceLocale();
 
 QList<QLocale> supportedLocales();
 
-}  // namespace AppLocaleUtils
+} // namespace AppLocaleUtils
 
-}  // namespace zz
+} // namespace zz

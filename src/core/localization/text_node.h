@@ -30,4 +30,4 @@ protected:
     AppLocale locale_;
 };
 
-}  // namespace zz
+} // namespace zz

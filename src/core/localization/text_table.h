@@ -38,4 +38,4 @@ std::span<const TextKey> textKeys();
 /// The English table for a locale that has no file of its own.
 TextTable textTableOf(AppLocale locale);
 
-}  // namespace zz
+} // namespace zz

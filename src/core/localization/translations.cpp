@@ -41,7 +41,7 @@ RichText composeRichText(QStringView stored, std::span<const LinkBuilder> builde
     return spans;
 }
 
-}  // namespace
+} // namespace
 
 QString TextNode::textAt(std::size_t index) const {
     const QStringView stored = textTableOf(locale_)[index];
@@ -85,4 +85,4 @@ std::optional<TextValue> Translations::operator[](QStringView key) const {
     return textAt(index);
 }
 
-}  // namespace zz
+} // namespace zz

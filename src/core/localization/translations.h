@@ -45,4 +45,4 @@ public:
 /// sets it, once; a later change of the locale does not reach it.
 inline constinit Translations bootT;
 
-}  // namespace zz
+} // namespace zz

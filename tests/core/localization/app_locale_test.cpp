@@ -7,8 +7,8 @@ namespace {
 
 TEST(AppLocale, ADeviceLocaleMatchesByItsLanguageElseEnglish) {
     const std::pair<QString, AppLocale> cases[] = {
-        {"ru_RU", AppLocale::ru}, {"pt-BR", AppLocale::pt}, {"zh_Hant_TW", AppLocale::zh}, {"fa", AppLocale::fa},
-        {"sr_RS", AppLocale::en}, {"kok-IN", AppLocale::en}, {"C", AppLocale::en},         {"", AppLocale::en},
+        {"ru_RU", AppLocale::ru}, {"pt-BR", AppLocale::pt},  {"zh_Hant_TW", AppLocale::zh}, {"fa", AppLocale::fa},
+        {"sr_RS", AppLocale::en}, {"kok-IN", AppLocale::en}, {"C", AppLocale::en},          {"", AppLocale::en},
     };
     for (const auto& [tag, expected] : cases) {
         EXPECT_EQ(AppLocaleUtils::matchLocale(tag), expected) << tag.toStdString();
@@ -27,5 +27,5 @@ TEST(AppLocale, EveryLocaleIsKnownToTheToolkitAndThreeAreMirrored) {
     EXPECT_EQ(mirrored, (std::vector{AppLocale::ar, AppLocale::fa, AppLocale::ur}));
 }
 
-}  // namespace
-}  // namespace zz
+} // namespace
+} // namespace zz

@@ -13,8 +13,9 @@ SCHEMA = {
     "a.title": {"kind": "plain", "typed": True},
     "a.count": {"kind": "arguments", "typed": True, "arguments": [{"name": "n", "type": "integer"}]},
     "a.terms": {"kind": "rich", "typed": False, "links": [{"name": "tos"}]},
+    "a.help": {"kind": "plain", "typed": True, "settings": ["supportEmail"]},
 }
-TEXTS = {"a.title": "Title", "a.count": "{n} left", "a.terms": "See {tos:the terms}"}
+TEXTS = {"a.title": "Title", "a.count": "{n} left", "a.terms": "See {tos:the terms}", "a.help": "Ask {supportEmail}"}
 
 
 class GeneratorTest(unittest.TestCase):
@@ -24,11 +25,13 @@ class GeneratorTest(unittest.TestCase):
         self.folder = Path(folder.name)
         (self.folder / "schema.json").write_text(json.dumps(SCHEMA))
         (self.folder / "en.json").write_text(json.dumps(TEXTS))
+        (self.folder / "settings.json").write_text(json.dumps({"support": {"email": "help@example.org"}}))
 
     def run_with(self, russian, *mode):
         (self.folder / "ru.json").write_text(russian if isinstance(russian, str) else json.dumps(russian))
-        mode = mode or ("--out", self.folder / "out", "--support-email", "help@example.com")
-        return subprocess.run([sys.executable, GENERATOR, "--translations", self.folder, *mode],
+        mode = mode or ("--out", self.folder / "out", "--settings", self.folder / "settings.json")
+        files = (self.folder / "en.json", self.folder / "ru.json")
+        return subprocess.run([sys.executable, GENERATOR, "--schema", self.folder / "schema.json", *mode, *files],
                               capture_output=True, text=True, check=False)
 
     def test_a_faulty_file_stops_it_naming_file_and_key(self):
@@ -51,10 +54,13 @@ class GeneratorTest(unittest.TestCase):
                 self.assertIn("ru.json: " + message, result.stderr)
                 self.assertFalse((self.folder / "out").exists())
 
-    def test_check_judges_the_given_file(self):
-        check = ("--check", self.folder / "ru.json")
-        self.assertEqual(self.run_with(TEXTS, *check).returncode, 0)
-        self.assertEqual(self.run_with({}, *check).returncode, 1)
+    def test_check_judges_the_given_files(self):
+        self.assertEqual(self.run_with(TEXTS, "--check").returncode, 0)
+        self.assertEqual(self.run_with({}, "--check").returncode, 1)
+
+    def test_the_support_address_comes_from_the_build_settings(self):
+        self.run_with(TEXTS)
+        self.assertIn("Ask help@example.org", (self.folder / "out/text_tables.g.cpp").read_text())
 
     def test_editing_a_text_leaves_the_header_untouched(self):
         header, tables = self.folder / "out/text_tree.g.h", self.folder / "out/text_tables.g.cpp"

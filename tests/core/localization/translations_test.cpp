@@ -1,8 +1,9 @@
 #include "core/localization/translations.h"
 
 #include "core/localization/text_table.h"
+#include "core/settings/settings.h"
+#include "support/environment.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,8 +16,7 @@ constexpr Translations en;
 constexpr Translations ru{AppLocale::ru};
 
 QJsonObject readSource(const QString& name) {
-    QFile file(ZZ_SOURCE_DIR "/assets/translations/" + name + ".json");
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    return QJsonDocument::fromJson(test::readFile(test::sourcePath("assets/translations/" + name + ".json"))).object();
 }
 
 LinkBuilder linkTo(QString target) {
@@ -46,6 +46,7 @@ TEST(Translations, EveryLocaleAnswersEveryKeyWithTheTextOfItsFile) {
     const QJsonObject schema = readSource("schema");
     ASSERT_FALSE(schema.isEmpty());
     ASSERT_EQ(std::ssize(textKeys()), schema.size());
+    const QString supportEmail = loopbackSettings().support.email;
     for (const AppLocale locale : appLocales) {
         QJsonObject texts = readSource(languageCode(locale));
         if (texts.isEmpty()) {
@@ -53,12 +54,13 @@ TEST(Translations, EveryLocaleAnswersEveryKeyWithTheTextOfItsFile) {
         }
         for (const QString& key : schema.keys()) {
             QString expected = texts.value(key).toString();
-            expected.replace("{supportEmail}", SUPPORT_EMAIL)
+            expected.replace("{supportEmail}", supportEmail)
                 .replace("{general.appTitle}", "ZizuvideZEZ")
                 .replace("{tap}", "{tap:" + texts.value("about.termsAndConditions").toString() + "}");
             const auto value = Translations(locale)[key];
-            ASSERT_TRUE(value) << key;
-            EXPECT_EQ(sourceForm(*value, schema[key].toObject()), expected) << languageCode(locale) << " " << key;
+            ASSERT_TRUE(value) << key.toStdString();
+            EXPECT_EQ(sourceForm(*value, schema[key].toObject()), expected)
+                << languageCode(locale).toStdString() << " " << key.toStdString();
         }
     }
 }
@@ -96,7 +98,7 @@ TEST(Translations, TextsThatMustAgreeDoSoInEveryLocale) {
         EXPECT_EQ(t.proxies.unknownIp(), t.proxies.checkIp());
         EXPECT_EQ(t.settings.clearAll.dialogTitle(), t.bootstrap.clearDialog.title());
         EXPECT_EQ(t.settings.clearAll.confirm(), t.bootstrap.clearDialog.clear());
-        EXPECT_TRUE(t.bootstrap.errors.timeout().endsWith(SUPPORT_EMAIL));
+        EXPECT_TRUE(t.bootstrap.errors.timeout().endsWith(loopbackSettings().support.email));
     }
 }
 
@@ -117,7 +119,7 @@ TEST(Translations, IntegersStayPlainAsciiUnderAnyDefaultLocale) {
 
 TEST(Translations, OnlyAWholeKeyIsFound) {
     for (const QString key : {"", "general", "config.section", "General.appTitle", "general.appTitle "}) {
-        EXPECT_FALSE(ru[key]) << key;
+        EXPECT_FALSE(ru[key]) << key.toStdString();
     }
 }
 
@@ -139,5 +141,5 @@ TEST(Translations, BuildersRefuseAMissingArgument) {
                  std::invalid_argument);
 }
 
-}  // namespace
-}  // namespace zz
+} // namespace
+} // namespace zz
