@@ -1,0 +1,22 @@
+#include "platform/process.h"
+
+#include "base/error.h"
+
+#include <QFile>
+
+namespace zz::platform {
+
+QString executablePath() {
+    const QString path = QFile::symLinkTarget("/proc/self/exe");
+    if (path.isEmpty())
+        throw Error("cannot find the running executable");
+    return path;
+}
+
+void scheduleRelaunch(const QString& executable) {
+    startDetached("/bin/sh", {"-c", R"(sleep 2; exec "$0")", executable});
+}
+
+void yieldForeground() {}
+
+} // namespace zz::platform

@@ -1,0 +1,54 @@
+/// Keeps the app to one process per user, and carries a message from a later start to the one that runs.
+///
+/// A lock file decides who is first. The first listens on a local socket (a named pipe on Windows) that only its user
+/// may open. The socket's name is random and is kept beside the lock, so no other user can take it in advance.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace zz::platform {
+
+class SingleInstance {
+public:
+    enum class Claim {
+        /// This process is the one that runs. Also when the lock cannot be made at all: the app must still start.
+        first,
+        /// Another one runs and has taken the message.
+        handedOver,
+        /// Another one runs but does not answer.
+        unanswered,
+    };
+
+    /// `folder` must be the user's own; it is created when missing.
+    explicit SingleInstance(QString folder);
+    ~SingleInstance();
+
+    /// Becomes the first process, or hands it `message` (which may be empty). Blocks for a few seconds at most, so
+    /// call it before any window exists, but after the application object does.
+    [[nodiscard]] Claim claim(const QString& message);
+
+    /// `handler` gets the message of every later start, beginning with those that came before this call.
+    void onMessage(std::function<void(const QString&)> handler);
+
+private:
+    void listen();
+    void receiveFrom(QLocalSocket* socket);
+    void deliverPending();
+    [[nodiscard]] bool send(const QString& message) const;
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    std::function<void(const QString&)> handler_;
+    QStringList pending_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+} // namespace zz::platform

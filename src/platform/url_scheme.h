@@ -1,0 +1,11 @@
+/// Makes this program the handler of a URL scheme. Linux registers nothing: a link is given on the command line there.
+#pragma once
+
+#include <QString>
+
+namespace zz::platform {
+
+/// For the current user, links of `scheme` start `executable` with the link as its first argument. Throws on failure.
+void registerUrlScheme(const QString& scheme, const QString& executable);
+
+} // namespace zz::platform

@@ -1,0 +1,76 @@
+#include "platform/process.h"
+
+#include "base/error.h"
+#include "platform/known_folders.h"
+#include "platform/relaunch_batch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include <windows.h>
+
+namespace zz::platform {
+namespace {
+
+constexpr DWORD longestPath = 32768;
+
+[[noreturn]] void throwLastError(const char* call) {
+    const DWORD code = GetLastError();
+    throw Error(QString("%1 failed: %2").arg(call, qt_error_string(static_cast<int>(code))));
+}
+
+QString systemFolder() {
+    std::wstring path(longestPath, L'\0');
+    const UINT length = GetSystemDirectoryW(path.data(), longestPath);
+    if (length == 0 || length >= longestPath)
+        throwLastError("GetSystemDirectoryW");
+    return QString::fromWCharArray(path.data(), length);
+}
+
+QString writeBatchFile(const QByteArray& content) {
+    QTemporaryDir folder(temporaryFolder() + "/qzpn_reset_XXXXXX");
+    if (!folder.isValid())
+        throw Error("cannot create a temporary folder: " + folder.errorString());
+    folder.setAutoRemove(false);
+    QFile file(folder.filePath("relaunch.bat"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+        throw Error("cannot write " + file.fileName() + ": " + file.errorString());
+    return QDir::toNativeSeparators(file.fileName());
+}
+
+void runBatchFile(const QString& path) {
+    const QString interpreter = systemFolder() + "\\cmd.exe";
+    // With /s the interpreter strips exactly the outer quotes; the inner pair keeps & ( ) in the path literal.
+    std::wstring commandLine = QString(R"("%1" /d /v:off /s /c ""%2"")").arg(interpreter, path).toStdWString();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    // A hidden console rather than none: chcp needs one, and ping would otherwise open a window of its own.
+    if (!CreateProcessW(interpreter.toStdWString().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+        throwLastError("CreateProcessW");
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+} // namespace
+
+QString executablePath() {
+    std::wstring path(longestPath, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), longestPath);
+    if (length == 0 || length >= longestPath)
+        throwLastError("GetModuleFileNameW");
+    return QString::fromWCharArray(path.data(), length);
+}
+
+void scheduleRelaunch(const QString& executable) {
+    runBatchFile(writeBatchFile(relaunchBatch(QDir::toNativeSeparators(executable))));
+}
+
+void yieldForeground() { AllowSetForegroundWindow(ASFW_ANY); }
+
+} // namespace zz::platform
