@@ -4,6 +4,8 @@
 
 namespace zz::platform {
 
-QString operatingSystemVersion() { return QSysInfo::prettyProductName() + " (" + QSysInfo::kernelVersion() + ')'; }
+QString operatingSystemVersion() {
+    return QSysInfo::prettyProductName() + " (" + QSysInfo::kernelVersion() + ')';
+}
 
 } // namespace zz::platform

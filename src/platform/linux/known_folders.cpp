@@ -14,6 +14,8 @@ QString roamingAppDataFolder() {
     return QDir::cleanPath(folder);
 }
 
-QString temporaryFolder() { return QDir::tempPath(); }
+QString temporaryFolder() {
+    return QDir::tempPath();
+}
 
 } // namespace zz::platform

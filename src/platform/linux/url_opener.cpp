@@ -7,7 +7,9 @@
 namespace zz::platform {
 namespace {
 
-QString opener() { return QStandardPaths::findExecutable("xdg-open"); }
+QString opener() {
+    return QStandardPaths::findExecutable("xdg-open");
+}
 
 } // namespace
 
@@ -17,6 +19,8 @@ bool canOpenUrl(const QUrl& url) {
     return !url.isLocalFile() || QFileInfo::exists(url.toLocalFile());
 }
 
-bool openUrl(const QUrl& url) { return QProcess::startDetached(opener(), {url.toString(QUrl::FullyEncoded)}); }
+bool openUrl(const QUrl& url) {
+    return QProcess::startDetached(opener(), {url.toString(QUrl::FullyEncoded)});
+}
 
 } // namespace zz::platform

@@ -71,6 +71,8 @@ void scheduleRelaunch(const QString& executable) {
     runBatchFile(writeBatchFile(relaunchBatch(QDir::toNativeSeparators(executable))));
 }
 
-void yieldForeground() { AllowSetForegroundWindow(ASFW_ANY); }
+void yieldForeground() {
+    AllowSetForegroundWindow(ASFW_ANY);
+}
 
 } // namespace zz::platform
