@@ -93,13 +93,14 @@ int hexDigit(QChar c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
-std::optional<QByteArray> decodePercent(QStringView text) {
+std::optional<QByteArray> decodePercent(QStringView text, StrayPercent stray) {
     QByteArray bytes;
-    for (qsizetype escape; (escape = text.indexOf(u'%')) >= 0; text = text.sliced(escape + 3)) {
+    for (qsizetype escape; (escape = text.indexOf(u'%')) >= 0;) {
         const int byte = hexByte(text, escape + 1);
-        if (byte < 0)
+        if (byte < 0 && stray == StrayPercent::refused)
             return std::nullopt;
-        bytes.append(text.first(escape).toUtf8()).append(char(byte));
+        bytes.append(text.first(escape).toUtf8()).append(byte < 0 ? '%' : char(byte));
+        text = text.sliced(escape + (byte < 0 ? 1 : 3));
     }
     return bytes.append(text.toUtf8());
 }

@@ -26,8 +26,10 @@ std::optional<QByteArray> decodeHex(QStringView text);
 /// The value of an ASCII hex digit, or -1.
 int hexDigit(QChar c);
 
-/// The UTF-8 bytes of the text with each "%XX" resolved. None at a "%" without two hex digits.
-std::optional<QByteArray> decodePercent(QStringView text);
+enum class StrayPercent { refused, kept };
+
+/// The UTF-8 bytes of the text with each "%XX" resolved. None at a "%" without two hex digits, unless those are kept.
+std::optional<QByteArray> decodePercent(QStringView text, StrayPercent stray = StrayPercent::refused);
 
 /// The text as one escaped segment of a URL's path. None for "", "." and "..", which would change the path.
 std::optional<QString> encodePathSegment(const QString& text);
