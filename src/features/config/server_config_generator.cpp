@@ -82,7 +82,8 @@ void repairGroups(std::vector<Json>& outbounds, const QStringList& droppedTags) 
 
 } // namespace
 
-ServerConfigGenerator::ServerConfigGenerator(const WgCredentialSource& enrollment, QString latencyTestHost, Random& random)
+ServerConfigGenerator::ServerConfigGenerator(const WgCredentialSource& enrollment, QString latencyTestHost,
+                                             Random& random)
     : enrollment_(enrollment), latencyTestHost_(std::move(latencyTestHost)), random_(random), parser_(random) {}
 
 QList<ServerEntity> ServerConfigGenerator::autoPool(const QList<ServerEntity>& servers) {

@@ -20,7 +20,8 @@ public:
     static constexpr QStringView fallbackDocument = uR"({"outbounds":[{"type":"block","tag":"block"}]})";
 
     /// `latencyTestHost` is the build setting `core.latencyTestHost`. The references must outlive the generator.
-    ServerConfigGenerator(const WgCredentialSource& enrollment, QString latencyTestHost, Random& random = systemRandom());
+    ServerConfigGenerator(const WgCredentialSource& enrollment, QString latencyTestHost,
+                          Random& random = systemRandom());
 
     /// The servers whose links go into the document: the chosen one, or a random few for the automatic choice.
     QList<ServerEntity> selectTargets(const QList<ServerEntity>& servers, const ServerEntity& selected);

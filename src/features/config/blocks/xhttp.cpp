@@ -15,7 +15,9 @@ std::optional<Json> xhttpRange(const Json& value, bool positive = false) {
         return std::nullopt;
 
     const QString text = value.get<QString>().trimmed();
-    const auto isBound = [&](QStringView digits) { return isDigits(digits) && (!positive || parseInteger(digits) > 0); };
+    const auto isBound = [&](QStringView digits) {
+        return isDigits(digits) && (!positive || parseInteger(digits) > 0);
+    };
     if (const auto [low, high] = splitAtFirst(text, u"-"); high && isBound(low) && isBound(*high))
         return Json(text);
     return std::nullopt;

@@ -244,7 +244,8 @@ std::optional<Json> buildXrayOutbound(QStringView type, const Query& query, cons
     outbound["tag"] = tag;
     outbound["xray_outbound_raw"] = std::move(raw);
     if (const auto fragment = tlsFragment(query))
-        outbound["xray_fragment"] = {{"packets", "tlshello"}, {"length", fragment->size}, {"interval", fragment->sleep}};
+        outbound["xray_fragment"] = {
+            {"packets", "tlshello"}, {"length", fragment->size}, {"interval", fragment->sleep}};
     return outbound;
 }
 

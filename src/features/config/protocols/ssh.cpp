@@ -11,9 +11,8 @@ constexpr qsizetype pemLineLength = 64;
 
 /// A single PEM block, wrapped anew: links often lose its line ends.
 std::optional<QString> sshPrivateKey(const QString& text) {
-    static const QRegularExpression pemBlock(
-        R"(\A-----BEGIN ([A-Z0-9 ]++)-----([A-Za-z0-9+/=\s]++)-----END \1-----\z)",
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pemBlock(R"(\A-----BEGIN ([A-Z0-9 ]++)-----([A-Za-z0-9+/=\s]++)-----END \1-----\z)",
+                                             QRegularExpression::UseUnicodePropertiesOption);
     const auto block = pemBlock.match(text.trimmed());
     const QString label = block.captured(1);
     const QString body = block.captured(2).simplified().remove(u' ');

@@ -1,0 +1,76 @@
+// What a share link costs to parse, against Qt merely splitting it; and the generator's share of a connect.
+
+#include "bench/bench.h"
+#include "core/localization/translations.h"
+#include "features/config/server_config_generator.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace zz;
+
+namespace {
+
+constexpr int rounds = 40;
+constexpr int callsPerRound = 500;
+constexpr double parseBar = 3;
+constexpr int catalogueSize = 5000;
+constexpr double generatorLimitMs = 2;
+
+const QString vlessReality =
+    "vless://b831381d-6324-4d53-ad4f-8cda48b30811@de1.example.com:443?encryption=none&flow=xtls-rprx-vision"
+    "&security=reality&sni=www.example.org&fp=chrome&pbk=AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"
+    "&sid=6ba85179e30d4fc2&type=tcp#Germany";
+const QString trojanWebSocket = "trojan://s3cr3t-passw0rd@nl1.example.com:443?security=tls&sni=cdn.example.org&type=ws"
+                                "&host=cdn.example.org&path=%2Fstream&alpn=h2%2Chttp%2F1.1#Netherlands";
+
+volatile qsizetype sink = 0;
+
+template <class Work> double microsecondsPerCall(Work work) {
+    const auto round = [&] {
+        for (int call = 0; call < callsPerRound; ++call)
+            sink = work();
+    };
+    return bench::bestOf(rounds, round) * 1000 / callsPerRound;
+}
+
+void measureParse(const QString& name, const QString& link) {
+    DynamicConfigService parser;
+    const QString displayName = "107: Germany, Frankfurt";
+    const double parse = microsecondsPerCall([&] { return parser.parseUrlToOutbound(link, displayName).at(0).size(); });
+    const double split =
+        microsecondsPerCall([&] { return QUrlQuery(QUrl(link)).queryItems(QUrl::FullyDecoded).size(); });
+    bench::reportRatio(name, parse, split, "us", parseBar);
+}
+
+struct NoCredentials : WgCredentialSource {
+    std::optional<WgCredentials> credentials(const QString&) const override { return std::nullopt; }
+};
+
+/// The worst case: with no premium server the whole catalogue is searched and twenty links are parsed.
+void measureGenerator() {
+    QList<ServerEntity> servers;
+    for (int i = 0; i < catalogueSize; ++i)
+        servers.append({QString::number(100 + i), "Germany", "Frankfurt", vlessReality});
+    const NoCredentials enrollment;
+    const ServerEntity selected = ServerEntity::automatic();
+
+    const double ms = bench::bestOf(rounds, [&] {
+        ServerConfigGenerator generator(enrollment, "example.com");
+        const auto targets = generator.selectTargets(servers, selected);
+        sink = ServerConfigGenerator::enrollNodesOf(targets).size();
+        sink = generator.rejectionFor(servers, selected).has_value();
+        sink = generator.generateConfig(servers, selected, Translations(), targets).size();
+        sink = ServerConfigGenerator::profileKey(true, selected, servers)->size();
+    });
+    bench::reportLimit("automatic choice among 5,000 servers to its document", ms, "ms", generatorLimitMs);
+}
+
+} // namespace
+
+int main() {
+    measureParse("VLESS link to outbound / QUrl and QUrlQuery", vlessReality);
+    measureParse("Trojan link to outbound / QUrl and QUrlQuery", trojanWebSocket);
+    measureGenerator();
+    return bench::exitCode();
+}
