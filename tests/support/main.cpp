@@ -1,6 +1,8 @@
 /// The entry of every test program: an application without a screen, and for each test a home of its own.
 
 #include "async/background.h"
+#include "core/settings/process_settings.h"
+#include "core/settings/settings.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -15,6 +17,7 @@ namespace {
 class Isolation final : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         home_.emplace();
+        setProcessSettings(loopbackSettings());
         setUnhandledErrorHandler([](const QString& what, const ErrorPtr& error) {
             ADD_FAILURE() << "unhandled error in " << what.toStdString() << ": " << errorText(error).toStdString();
         });

@@ -1,0 +1,72 @@
+/// File operations that Qt cannot do safely: telling a missing file from an unreadable one, flushing to the disk,
+/// replacing a file in one step. All of them block, may be called from any thread, and throw `FileSystemException`.
+#pragma once
+
+#include "platform/system_exception.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace zz::platform {
+
+class FileSystemException : public SystemException {
+public:
+    FileSystemException(const QString& action, const QString& path, qint64 code)
+        : SystemException(action + ", path = '" + path + "'", code) {}
+};
+
+enum class FileAccess {
+    inherited, ///< Whatever the folder gives to new files.
+    ownerOnly, ///< The current user alone: mode 0600, or an access list that inherits nothing.
+};
+
+/// The whole file, or nothing when it does not exist. A file that exists and cannot be read throws.
+std::optional<QByteArray> readFile(const QString& path);
+
+/// Where `writeFileAtomically` prepares the new content.
+inline QString temporaryNameOf(const QString& path) {
+    return path + ".tmp";
+}
+
+/// The one way to save a file. Creates missing folders, writes the temporary file, flushes it to the disk and renames
+/// it over `path`: after a failure, a kill or a power cut the file is either old or new. Writes to one path must not
+/// overlap.
+void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access = FileAccess::inherited);
+
+/// Renames in one step, replacing a file at `to`.
+void replaceFile(const QString& from, const QString& to);
+
+/// Gives false when there was no such file.
+bool removeFile(const QString& path);
+
+/// Creates the folder and its missing parents.
+void createFolders(const QString& path);
+
+/// An unbuffered file open for writing. Unlike a `QFile` on Windows, it can be renamed and deleted while it is open.
+class OutputFile {
+public:
+    enum class Mode {
+        createNew, ///< Fails when anything, even a link, has the name already.
+        truncate,
+        append,
+    };
+
+    /// `access` applies only when the file is created.
+    OutputFile(QString path, Mode mode, FileAccess access = FileAccess::inherited);
+    ~OutputFile();
+    Q_DISABLE_COPY_MOVE(OutputFile)
+
+    /// Once this returns, the bytes survive the end of the process.
+    void write(QByteArrayView bytes);
+
+    /// Once this returns, they survive a power cut too.
+    void flushToDisk();
+
+private:
+    QString path_;
+    qintptr handle_;
+};
+
+} // namespace zz::platform

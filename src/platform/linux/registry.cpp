@@ -1,0 +1,56 @@
+#include "platform/registry.h"
+
+#include "platform/files.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace zz::platform {
+namespace {
+
+QString filePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZizuvideZEZ/registry.json";
+}
+
+QString memberName(const RegistryKey& key, const QString& name) {
+    const QString root = key.root == RegistryRoot::currentUser ? "HKCU" : "HKLM";
+    return (root + '\\' + key.path + '|' + name).toLower();
+}
+
+QJsonObject load() {
+    return QJsonDocument::fromJson(readFile(filePath()).value_or(QByteArray())).object();
+}
+
+/// An undefined value removes the member.
+void store(const RegistryKey& key, const QString& name, const QJsonValue& value) {
+    QJsonObject values = load();
+    values.insert(memberName(key, name), value);
+    writeFileAtomically(filePath(), QJsonDocument(values).toJson());
+}
+
+} // namespace
+
+std::optional<QString> readRegistryText(const RegistryKey& key, const QString& name) {
+    const QJsonValue value = load().value(memberName(key, name));
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+std::optional<quint32> readRegistryNumber(const RegistryKey& key, const QString& name) {
+    const QJsonValue value = load().value(memberName(key, name));
+    return value.isDouble() ? std::optional(static_cast<quint32>(value.toInteger())) : std::nullopt;
+}
+
+void writeRegistryText(const RegistryKey& key, const QString& name, const QString& value) {
+    store(key, name, value);
+}
+
+void writeRegistryNumber(const RegistryKey& key, const QString& name, quint32 value) {
+    store(key, name, qint64{value});
+}
+
+void deleteRegistryValue(const RegistryKey& key, const QString& name) {
+    store(key, name, QJsonValue::Undefined);
+}
+
+} // namespace zz::platform
