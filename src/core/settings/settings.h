@@ -2,8 +2,12 @@
 #pragma once
 
 #include "core/settings/build_settings.h"
+#include "core/state/provider.h"
 
 namespace zz {
+
+/// Has no value of its own: whoever makes a container overrides it with one of the two below.
+extern const Provider<BuildSettings> settingsProvider;
 
 /// The values of config/settings.json. Only the released program links this (zz_compiled_settings).
 BuildSettings compiledSettings();

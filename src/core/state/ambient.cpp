@@ -1,0 +1,8 @@
+#include "core/state/ambient.h"
+
+namespace zz {
+
+const Provider<Clock*> clockProvider("clock", [](Ref) { return &systemClock(); });
+const Provider<Random*> randomProvider("random", [](Ref) { return &systemRandom(); });
+
+} // namespace zz

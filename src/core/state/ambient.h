@@ -1,0 +1,13 @@
+/// Time and chance, as providers, so that tests replace them.
+#pragma once
+
+#include "async/clock.h"
+#include "base/random.h"
+#include "core/state/provider.h"
+
+namespace zz {
+
+extern const Provider<Clock*> clockProvider;
+extern const Provider<Random*> randomProvider;
+
+} // namespace zz
