@@ -1,5 +1,6 @@
 # What the project takes from outside.
 
+set(Python3_ROOT_DIR /usr)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 find_package(OpenSSL 3 REQUIRED)

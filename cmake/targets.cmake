@@ -8,7 +8,7 @@ set(ZZ_GENERATED ${PROJECT_BINARY_DIR}/generated)
 include_directories(${PROJECT_SOURCE_DIR}/src ${ZZ_GENERATED})
 
 # CMake wants a source in every target, also in one that has only headers.
-file(CONFIGURE OUTPUT ${ZZ_GENERATED}/empty.cpp CONTENT "")
+file(CONFIGURE OUTPUT ${ZZ_GENERATED}/empty.cpp CONTENT "// Empty on purpose.\n")
 
 # Three precompiled headers serve the whole tree: core, widgets and tests.
 function(zz_precompiled_header name)
@@ -51,7 +51,11 @@ function(zz_library name)
     if(arg_EXCEPT)
         list(FILTER files EXCLUDE REGEX "${arg_EXCEPT}")
     endif()
-    add_library(zz_${name} STATIC ${files} ${arg_SOURCES} ${ZZ_GENERATED}/empty.cpp)
+    list(APPEND files ${arg_SOURCES})
+    if(NOT files MATCHES "\\.cpp")
+        list(APPEND files ${ZZ_GENERATED}/empty.cpp)
+    endif()
+    add_library(zz_${name} STATIC ${files})
     target_link_libraries(zz_${name} PUBLIC Qt6::Core ${arg_LINK})
     target_precompile_headers(zz_${name} REUSE_FROM zz_pch_${arg_PCH})
 endfunction()

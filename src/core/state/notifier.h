@@ -111,7 +111,8 @@ private:
         if constexpr (std::derived_from<N, Notifier<State>>) {
             detail::Publisher::publish<State>(ref, static_cast<Notifier<State>&>(notifier).build(ref));
         } else {
-            detail::Publisher::buildAsync<typename State::Value>(ref, [&](const Ref& ref) { return notifier.build(ref); });
+            detail::Publisher::buildAsync<typename State::Value>(ref,
+                                                                 [&](const Ref& ref) { return notifier.build(ref); });
         }
     }
 };

@@ -50,7 +50,8 @@ struct Publisher {
         if (cause == Node::Cause::reset)
             publish(ref, AsyncValue<T>::loading());
         else
-            publishCarrying(ref, cause == Node::Cause::refresh ? AsyncValue<T>::refreshing() : AsyncValue<T>::loading());
+            publishCarrying(ref,
+                            cause == Node::Cause::refresh ? AsyncValue<T>::refreshing() : AsyncValue<T>::loading());
     }
 
     template <class T> static void follow(const Ref& ref, const Task<T>& task) {

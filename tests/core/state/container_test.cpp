@@ -40,7 +40,8 @@ TEST_F(State, ADiamondRebuildsOnceAndNoListenerSeesAMix) {
 TEST_F(State, AnUnchangedValueOrSelectionStopsTheRebuilds) {
     const Provider<bool> positive("positive", [&](Ref ref) { return ref.watch(input) > 0; });
     container.effect(&owner, [&](const Ref& ref) { events << (ref.watch(positive) ? "positive" : "negative"); });
-    container.effect(&owner, [&](const Ref& ref) { events << (ref.watch(input, [](int n) { return n % 2; }) ? "odd" : "even"); });
+    container.effect(
+        &owner, [&](const Ref& ref) { events << (ref.watch(input, [](int n) { return n % 2; }) ? "odd" : "even"); });
     container.set(input, 3);
     container.set(input, 10);
     container.set(input, 0);
@@ -146,15 +147,21 @@ TEST_F(State, AFailedBuildIsTriedAgainAndItsRecoveryReachesWatchers) {
 
 TEST_F(State, AutoDisposeEndsAChainOnceNobodyListensOrHoldsIt) {
     Subscription hold;
-    const Provider<int> inner("inner", [&](Ref ref) {
-        hold = ref.keepAlive();
-        ref.onDispose([&] { events << "inner disposed"; });
-        return 1;
-    }, Lifetime::autoDispose);
-    const Provider<int> outer("outer", [&](Ref ref) {
-        ref.onDispose([&] { events << "outer disposed"; });
-        return ref.watch(inner);
-    }, Lifetime::autoDispose);
+    const Provider<int> inner(
+        "inner",
+        [&](Ref ref) {
+            hold = ref.keepAlive();
+            ref.onDispose([&] { events << "inner disposed"; });
+            return 1;
+        },
+        Lifetime::autoDispose);
+    const Provider<int> outer(
+        "outer",
+        [&](Ref ref) {
+            ref.onDispose([&] { events << "outer disposed"; });
+            return ref.watch(inner);
+        },
+        Lifetime::autoDispose);
 
     auto widget = std::make_unique<QObject>();
     container.effect(widget.get(), [&](const Ref& ref) { ref.watch(outer); });
@@ -183,7 +190,8 @@ public:
 
 TEST_F(State, ANotifierOutranksItsLateBuildAndPublishesEachError) {
     const NotifierProvider<Session> session("session");
-    container.listen(&owner, session, [&](const AsyncValue<QString>& state) { events << state.value() + errorText(state.error()); });
+    container.listen(&owner, session,
+                     [&](const AsyncValue<QString>& state) { events << state.value() + errorText(state.error()); });
     Session& notifier = container.notifier(session);
     notifier.signIn("new");
     notifier.restored.complete("old");
