@@ -1,4 +1,4 @@
-// A certificate authority whose key is made at start and never leaves memory.
+/// A certificate authority whose key is made at start and never leaves memory.
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-// One request that waits for its answer.
+/// One request that waits for its answer.
 #pragma once
 
 #include "sandbox/server/message.h"

@@ -1,9 +1,9 @@
-// The HTTP/1.1 and websocket server on which every stand-in is built. It runs on the thread's event loop, records what
-// arrives and misbehaves on request.
-//
-//     CertificateAuthority authority;
-//     HttpServer server({.address = "127.0.0.2", .authority = &authority, .names = {"api.example.test"}});
-//     server.route("GET", "/v1/users/{id}", [](const Request& r) { return Reply::text(r.parameters["id"].toUtf8()); });
+/// The HTTP/1.1 and websocket server on which every stand-in is built. It runs on the thread's event loop, records what
+/// arrives and misbehaves on request.
+///
+///     CertificateAuthority authority;
+///     HttpServer server({.address = "127.0.0.2", .authority = &authority, .names = {"api.example.test"}});
+///     server.route("GET", "/v1/users/{id}", [](const Request& r) { return Reply::text(r.parameters["id"].toUtf8()); });
 #pragma once
 
 #include "sandbox/server/certificate_authority.h"

@@ -71,16 +71,15 @@ QSslConfiguration configurationFor(const Identity& identity) {
 
 } // namespace
 
-Listener::Listener(const QString& address, quint16 port, Accepted accepted) : accepted_(std::move(accepted)) {
+Listener::Listener(const QString& address, quint16 port, Accepted accepted)
+    : accepted_(std::move(accepted)), address_(address), port_(port) {
+    if (!address_.isLoopback())
+        throw std::invalid_argument("the sandbox listens on loopback only");
     setProxy(QNetworkProxy::NoProxy);
-    setListenBacklogSize(backlog);
-    // A bound socket that never listens keeps tests that run in parallel off the port while we refuse.
     reservation_.setProxy(QNetworkProxy::NoProxy);
-    const QHostAddress host(address);
-    if (!host.isLoopback() || !reservation_.bind(host, port, QAbstractSocket::ShareAddress)) {
-        throw std::runtime_error("the sandbox cannot bind " + address.toStdString() + ":" + std::to_string(port));
-    }
+    setListenBacklogSize(backlog);
     setRefusing(false);
+    port_ = serverPort();
 }
 
 Listener::~Listener() {
@@ -91,10 +90,14 @@ Listener::~Listener() {
 }
 
 void Listener::setRefusing(bool refusing) {
-    if (refusing) {
+    if (refusing && isListening()) {
         close();
-    } else if (!isListening() && !listen(reservation_.localAddress(), port())) {
-        throw std::runtime_error("the sandbox cannot listen: " + errorString().toStdString());
+        // A bound socket that never listens keeps tests that run in parallel off the port.
+        reservation_.bind(address_, port_, QAbstractSocket::ShareAddress);
+    } else if (!refusing && !isListening()) {
+        reservation_.abort();
+        if (!listen(address_, port_))
+            throw std::runtime_error("the sandbox cannot listen: " + errorString().toStdString());
     }
 }
 

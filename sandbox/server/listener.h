@@ -1,4 +1,4 @@
-// A loopback port that accepts connections, plain or TLS.
+/// A loopback port that accepts connections, plain or TLS.
 #pragma once
 
 #include "sandbox/server/certificate_authority.h"
@@ -23,7 +23,7 @@ public:
     Listener(const QString& address, quint16 port, Accepted accepted);
     ~Listener() override;
 
-    quint16 port() const { return reservation_.localPort(); }
+    quint16 port() const { return port_; }
     int connectionCount() const { return connectionCount_; }
 
     /// What later connections are shown; none for plain TCP.
@@ -39,6 +39,8 @@ private:
     void awaitGreeting(QSslSocket* socket, const Identity& identity);
 
     Accepted accepted_;
+    QHostAddress address_;
+    quint16 port_;
     QTcpSocket reservation_;
     std::optional<Identity> identity_;
     bool silent_ = false;

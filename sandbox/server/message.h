@@ -1,5 +1,5 @@
-// HTTP requests and replies as the stand-in servers see them. No code is shared with the app's client, so that one
-// mistake cannot hide on both sides.
+/// HTTP requests and replies as the stand-in servers see them. No code is shared with the app's client, so that one
+/// mistake cannot hide on both sides.
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-// An HTTP proxy that stands where the core's local proxy port would, and records what it is asked for.
+/// An HTTP proxy that stands where the core's local proxy port would, and records what it is asked for.
 #pragma once
 
 #include "sandbox/server/exchange.h"

@@ -1,4 +1,4 @@
-// The server's end of one websocket.
+/// The server's end of one websocket.
 #pragma once
 
 #include "sandbox/server/exchange.h"

@@ -1,6 +1,7 @@
 /// The one source of timers and of "now". Code takes a `Clock&` (or reads `clockProvider`), so tests can move time.
 #pragma once
 
+#include "async/guard.h"
 #include "async/subscription.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ private:
     std::shared_ptr<State> state_;
 };
 
-class Clock {
+class Clock : public Guarded {
 public:
     virtual ~Clock() = default;
 

@@ -1,4 +1,4 @@
-// One TCP or TLS connection under the rules that HTTP calls and websockets share. Internal to net.
+/// One TCP or TLS connection under the rules that HTTP calls and websockets share. Internal to net.
 #pragma once
 
 #include "net/net_error.h"

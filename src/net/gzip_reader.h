@@ -1,4 +1,4 @@
-// Inflates a gzip body as it arrives. Internal to net.
+/// Inflates a gzip body as it arrives. Internal to net.
 #pragma once
 
 #include <QByteArray>

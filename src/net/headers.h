@@ -1,4 +1,4 @@
-// The header fields of a request or a response.
+/// The header fields of a request or a response.
 #pragma once
 
 #include <QList>

@@ -1,5 +1,5 @@
-// The one HTTP call. It keeps no cookies, answers no challenge and never sends a request twice. Every call has a
-// connection of its own: a pooled one would die unnoticed whenever the tunnel goes up or down.
+/// The one HTTP call. It keeps no cookies, answers no challenge and never sends a request twice. Every call has a
+/// connection of its own: a pooled one would die unnoticed whenever the tunnel goes up or down.
 #pragma once
 
 #include "async/cancellation.h"

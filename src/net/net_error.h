@@ -1,4 +1,4 @@
-// The ways in which an HTTP call or a websocket fails.
+/// The ways in which an HTTP call or a websocket fails.
 #pragma once
 
 #include "base/error.h"

@@ -1,4 +1,4 @@
-// The rules for following a redirect. Internal to net.
+/// The rules for following a redirect. Internal to net.
 #pragma once
 
 #include "net/http.h"

@@ -1,4 +1,4 @@
-// Turns the bytes of a connection into an HTTP response. Internal to net.
+/// Turns the bytes of a connection into an HTTP response. Internal to net.
 #pragma once
 
 #include "net/headers.h"

@@ -1,4 +1,4 @@
-// How a connection reaches its server, and whom it trusts there.
+/// How a connection reaches its server, and whom it trusts there.
 #pragma once
 
 #include "net/trust_roots.h"

@@ -1,4 +1,4 @@
-// The certificate authorities that a connection trusts.
+/// The certificate authorities that a connection trusts.
 #pragma once
 
 #include "async/task.h"

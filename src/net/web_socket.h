@@ -1,4 +1,4 @@
-// The one websocket client, under the same TLS and proxy rules as the HTTP call.
+/// The one websocket client, under the same TLS and proxy rules as the HTTP call.
 #pragma once
 
 #include "async/cancellation.h"

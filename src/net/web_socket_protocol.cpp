@@ -1,5 +1,5 @@
-// Beast does the framing. It runs over a pipe in memory and is polled after every input, so it needs neither a thread
-// nor a socket of its own, and TLS stays Qt's.
+/// Beast does the framing. It runs over a pipe in memory and is polled after every input, so it needs neither a thread
+/// nor a socket of its own, and TLS stays Qt's.
 #include "net/web_socket_protocol.h"
 
 #include "net/web_socket.h"

@@ -1,4 +1,4 @@
-// The client's side of the websocket protocol, as a machine that takes bytes and gives bytes. Internal to net.
+/// The client's side of the websocket protocol, as a machine that takes bytes and gives bytes. Internal to net.
 #pragma once
 
 #include "net/headers.h"

@@ -1,4 +1,4 @@
-// Waiting on a connection under time limits and a cancel token. Internal to net.
+/// Waiting on a connection under time limits and a cancel token. Internal to net.
 #pragma once
 
 #include "async/cancellation.h"
