@@ -139,7 +139,8 @@ WebSocketProtocol::WebSocketProtocol(const QByteArray& authority, const QByteArr
     auto& stream = machine_->stream;
     stream.read_message_max(maxMessageBytes);
     stream.auto_fragment(false);
-    stream.set_option(websocket::stream_base::decorator([headers](websocket::request_type& request) {
+    // By reference, as Beast never destroys a small decorator. It runs only inside async_handshake.
+    stream.set_option(websocket::stream_base::decorator([&headers](websocket::request_type& request) {
         for (const auto& [name, value] : headers)
             request.insert(name.toStdString(), value.toStdString());
     }));
