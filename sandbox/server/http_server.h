@@ -3,7 +3,8 @@
 ///
 ///     CertificateAuthority authority;
 ///     HttpServer server({.address = "127.0.0.2", .authority = &authority, .names = {"api.example.test"}});
-///     server.route("GET", "/v1/users/{id}", [](const Request& r) { return Reply::text(r.parameters["id"].toUtf8()); });
+///     server.route("GET", "/v1/users/{id}", [](const Request& r) { return Reply::text(r.parameters["id"].toUtf8());
+///     });
 #pragma once
 
 #include "sandbox/server/certificate_authority.h"
@@ -23,11 +24,11 @@ enum class Fault {
     none,
 
     // These strike a request, after it has been recorded.
-    stall,     ///< no answer; the exchange joins HttpServer::held()
-    drop,      ///< the connection closes unanswered and the route does not run
-    dropReply, ///< the route runs, but its reply is lost
-    cutBody,   ///< the route's reply ends halfway through its announced body
-    html,      ///< status 200 with a web page, as from a captive portal
+    stall,      ///< no answer; the exchange joins HttpServer::held()
+    drop,       ///< the connection closes unanswered and the route does not run
+    dropReply,  ///< the route runs, but its reply is lost
+    cutBody,    ///< the route's reply ends halfway through its announced body
+    html,       ///< status 200 with a web page, as from a captive portal
     badGateway, ///< status 502 with a web page
 
     // These strike before there is a request, so only a whole server can have them.

@@ -28,7 +28,8 @@ QByteArray headOf(const HttpRequest& request) {
         headers.add("Content-Length", QString::number(request.body.size()));
 
     const QByteArray authority = authorityOf(request.url);
-    const QByteArray origin = Connection::isForwarded(request.url, request.route) ? "http://" + authority : QByteArray();
+    const QByteArray origin =
+        Connection::isForwarded(request.url, request.route) ? "http://" + authority : QByteArray();
     QByteArray head = request.method.toUtf8() + ' ' + origin + targetOf(request.url) + " HTTP/1.1\r\n";
     head += "Host: " + authority + "\r\n";
     for (const auto& [name, value] : headers)
@@ -73,7 +74,8 @@ private:
 /// Waits for the next bytes of the response, or for its end.
 Task<> receiveMore(Wire& wire, ResponseReader& reader, std::optional<Duration> limit) {
     Connection& connection = wire.connection();
-    co_await wire.until([&] { return connection.hasReceived() || connection.end(); }, limit, NetFailure::receiveTimeout);
+    co_await wire.until([&] { return connection.hasReceived() || connection.end(); }, limit,
+                        NetFailure::receiveTimeout);
     if (connection.hasReceived())
         reader.feed(connection.takeReceived());
     else

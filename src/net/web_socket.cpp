@@ -96,7 +96,8 @@ Task<std::shared_ptr<WebSocket>> openWebSocket(Clock& clock, WebSocketRequest re
     co_await wire.connect(request.url, request.route, std::nullopt);
 
     Connection& connection = wire.connection();
-    auto protocol = std::make_unique<WebSocketProtocol>(authorityOf(request.url), targetOf(request.url), request.headers);
+    auto protocol =
+        std::make_unique<WebSocketProtocol>(authorityOf(request.url), targetOf(request.url), request.headers);
     connection.write(protocol->takeOutput());
     while (!protocol->state().upgraded) {
         if (protocol->state().failure)

@@ -16,7 +16,8 @@ protected:
     test::ManualClock clock;
     const Json sandbox = test::sandboxProcess();
     const QString host = text(sandbox["echo"]["host"]);
-    const Route route{TrustRoots::systemAnd(text(sandbox["rootCertificate"]).toUtf8()), text(sandbox["echo"]["address"])};
+    const Route route{TrustRoots::systemAnd(text(sandbox["rootCertificate"]).toUtf8()),
+                      text(sandbox["echo"]["address"])};
 };
 
 TEST_F(SandboxProcess, AnswersACallOverTls) {

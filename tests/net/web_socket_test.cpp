@@ -13,7 +13,9 @@ using Opcode = WebSocketPeer::Opcode;
 
 class WebSocketTest : public NetFixture {
 protected:
-    WebSocketRequest to(const QString& path) const { return {.url = server.webSocketUrl(path, host), .route = pinned()}; }
+    WebSocketRequest to(const QString& path) const {
+        return {.url = server.webSocketUrl(path, host), .route = pinned()};
+    }
 
     WebSocketPeer& open(const WebSocketRequest& request) {
         socket = await(openWebSocket(clock, request));
