@@ -1,4 +1,4 @@
-/// Makes this program the handler of a URL scheme. Linux registers nothing: a link is given on the command line there.
+/// Makes a program the handler of a URL scheme. Without effect on the Linux desktop (see registry.h).
 #pragma once
 
 #include <QString>

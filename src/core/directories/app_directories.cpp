@@ -1,0 +1,27 @@
+#include "core/directories/app_directories.h"
+
+#include "platform/known_folders.h"
+
+#include <QDir>
+
+namespace zz {
+
+const NotifierProvider<AppDirectories> appDirectoriesProvider("appDirectories");
+
+QString applicationSupportFolder() {
+    const QString folder = platform::roamingAppDataFolder() + "/Lumerand/ZizuvideZEZ";
+    if (!QDir().mkpath(folder))
+        throw Error("cannot create " + folder);
+    return folder;
+}
+
+Task<Directories> AppDirectories::build(Ref) {
+    const QString support = applicationSupportFolder();
+    co_return Directories{.baseDir = support, .tempDir = platform::temporaryFolder(), .workingDir = support};
+}
+
+Task<QString> AppDirectories::getLegacyDatabaseDirectory() {
+    co_return applicationSupportFolder();
+}
+
+} // namespace zz

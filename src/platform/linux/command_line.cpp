@@ -1,0 +1,9 @@
+#include "platform/command_line.h"
+
+namespace zz::platform {
+
+QString CommandLine::firstArgument(int argc, char** argv) {
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+}
+
+} // namespace zz::platform

@@ -1,7 +1,0 @@
-#include "platform/url_scheme.h"
-
-namespace zz::platform {
-
-void registerUrlScheme(const QString& /*scheme*/, const QString& /*executable*/) {}
-
-} // namespace zz::platform
