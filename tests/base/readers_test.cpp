@@ -34,6 +34,13 @@ TEST(Encoding, PercentEscapes) {
     EXPECT_EQ(encodePathSegment(".."), std::nullopt);
 }
 
+TEST(Json, KeepsOrderAndLetsTheLastOfARepeatedNameWin) {
+    EXPECT_EQ(dumpJson(*parseJson(R"({"b":1,"a":[{},[],null,true,-1,0.5,["k","v"]],"b":{"c":"x"}})")),
+              R"({"b":{"c":"x"},"a":[{},[],null,true,-1,0.5,["k","v"]]})");
+    for (const char* broken : {"", "{", R"({"a":})", "[1]]", "1 2", "1e999"})
+        EXPECT_FALSE(parseJson(broken)) << broken;
+}
+
 TEST(Json, HostileDocumentsAreRefusedAndIntegersStayExact) {
     EXPECT_FALSE(parseJson(QByteArray(100'000, '[') + QByteArray(100'000, ']')));
     EXPECT_FALSE(parseJson(QByteArray("{}\0junk", 7)));
