@@ -16,6 +16,9 @@ constexpr int callsPerRound = 500;
 constexpr double parseBar = 3;
 constexpr int catalogueSize = 5000;
 constexpr double generatorLimitMs = 2;
+constexpr int hostileItems = 100'000;
+/// Linear work stays far below this; quadratic work takes many seconds.
+constexpr double hostileLimitMs = 1000;
 
 const QString vlessReality =
     "vless://b831381d-6324-4d53-ad4f-8cda48b30811@de1.example.com:443?encryption=none&flow=xtls-rprx-vision"
@@ -66,11 +69,30 @@ void measureGenerator() {
     bench::reportLimit("automatic choice among 5,000 servers to its document", ms, "ms", generatorLimitMs);
 }
 
+/// Links of a megabyte, shaped to hurt a parser that searches what it has already read.
+void measureHostileLinks() {
+    QString query;
+    QString members;
+    for (int i = 0; i < hostileItems; ++i) {
+        query += "&k" + QString::number(i) + "=1";
+        members += "\"" + QString::number(i) + "\":\"\",";
+    }
+    const QString links[] = {"wg://k@h?publickey=p" + query, "wg://k@h?publickey=p&i1=" + QString("<b ").repeated(300'000),
+                             R"(vless://u@h?type=xhttp&extra={"headers":{)" + members + R"("x":""}})"};
+    double worst = 0;
+    for (const QString& link : links) {
+        const auto parse = [&] { sink = DynamicConfigService().parseUrlToOutbound(link, "t").size(); };
+        worst = std::max(worst, bench::bestOf(3, parse));
+    }
+    bench::reportLimit("hostile share link of a megabyte", worst, "ms", hostileLimitMs);
+}
+
 } // namespace
 
 int main() {
     measureParse("VLESS link to outbound / QUrl and QUrlQuery", vlessReality);
     measureParse("Trojan link to outbound / QUrl and QUrlQuery", trojanWebSocket);
     measureGenerator();
+    measureHostileLinks();
     return bench::exitCode();
 }
