@@ -77,7 +77,8 @@ void measureHostileLinks() {
         query += "&k" + QString::number(i) + "=1";
         members += "\"" + QString::number(i) + "\":\"\",";
     }
-    const QString links[] = {"wg://k@h?publickey=p" + query, "wg://k@h?publickey=p&i1=" + QString("<b ").repeated(300'000),
+    const QString links[] = {"wg://k@h?publickey=p" + query,
+                             "wg://k@h?publickey=p&i1=" + QString("<b ").repeated(300'000),
                              R"(vless://u@h?type=xhttp&extra={"headers":{)" + members + R"("x":""}})"};
     double worst = 0;
     for (const QString& link : links) {

@@ -153,8 +153,9 @@ TEST_F(ConfigGenerator, ChainIsEnteredAtItsFirstOutbound) {
 }
 
 TEST_F(ConfigGenerator, NodesToEnrollAreListedOnceInOrder) {
-    EXPECT_EQ(Generator::enrollNodesOf({wireguard(1, "b"), server(2), server(3, ""), wireguard(4, "a"), wireguard(5, "b")}),
-              (QStringList{"b", "a"}));
+    EXPECT_EQ(
+        Generator::enrollNodesOf({wireguard(1, "b"), server(2), server(3, ""), wireguard(4, "a"), wireguard(5, "b")}),
+        (QStringList{"b", "a"}));
 }
 
 TEST_F(ConfigGenerator, ProfileKeyNamesTheLinkOrThePool) {
