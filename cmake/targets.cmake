@@ -88,6 +88,7 @@ function(zz_tests label)
         target_link_libraries(${target} PRIVATE zz_test_main)
         target_precompile_headers(${target} REUSE_FROM zz_pch_tests)
         add_dependencies(${target} zz_layers)
+        set_property(GLOBAL APPEND PROPERTY ZZ_TEST_PROGRAMS ${target})
         if(NOT WIN32)
             gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                                  PROPERTIES LABELS ${label} TIMEOUT 300)
