@@ -9,6 +9,7 @@ namespace zz::net {
 namespace {
 
 constexpr int maxRedirects = 5;
+constexpr qsizetype sendPieceBytes = 128 * 1024;
 constexpr qint64 defaultMaxBodyBytes = 64 * 1024 * 1024;
 
 void validate(const HttpRequest& request) {
@@ -74,20 +75,24 @@ private:
 /// Waits for the next bytes of the response, or for its end.
 Task<> receiveMore(Wire& wire, ResponseReader& reader, std::optional<Duration> limit) {
     Connection& connection = wire.connection();
-    co_await wire.until([&] { return connection.hasReceived() || connection.end(); }, limit,
-                        NetFailure::receiveTimeout);
+    const Timer timer = wire.stopAfter(limit, NetFailure::receiveTimeout);
+    co_await wire.until([&] { return connection.hasReceived() || connection.end(); });
     if (connection.hasReceived())
         reader.feed(connection.takeReceived());
     else
         reader.finish(connection.end() == NetFailure::connectionReset);
 }
 
+/// Piece by piece: Windows would take a write of any size at once, and encrypting it would hold up the window.
 Task<> transmit(Wire& wire, const HttpRequest& request) {
+    const Timer limit = wire.stopAfter(request.timeouts.send, NetFailure::sendTimeout);
+    const QByteArray bytes = headOf(request) + request.body;
     Connection& connection = wire.connection();
-    connection.write(headOf(request) + request.body);
-    // A server may answer, or hang up, before it has read everything.
-    co_await wire.until([&] { return connection.unsentBytes() == 0 || connection.hasReceived() || connection.end(); },
-                        request.timeouts.send, NetFailure::sendTimeout);
+    // A server may hang up before it has read everything; its answer, if any, is still there to read.
+    for (qsizetype sent = 0; sent < bytes.size() && !connection.end(); sent += sendPieceBytes) {
+        connection.write(bytes.mid(sent, sendPieceBytes));
+        co_await wire.until([&] { return connection.unsentBytes() == 0 || connection.end(); });
+    }
 }
 
 Task<QByteArray> receiveBody(Wire& wire, ResponseReader& reader, const HttpRequest& request) {

@@ -102,7 +102,7 @@ Task<std::shared_ptr<WebSocket>> openWebSocket(Clock& clock, WebSocketRequest re
     while (!protocol->state().upgraded) {
         if (protocol->state().failure)
             throw NetError(*protocol->state().failure);
-        co_await wire.until([&] { return connection.hasReceived() || connection.end(); }, {}, NetFailure::timeout);
+        co_await wire.until([&] { return connection.hasReceived() || connection.end(); });
         protocol->feed(connection.takeReceived());
         if (connection.end())
             protocol->finish();

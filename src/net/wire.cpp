@@ -28,9 +28,8 @@ Task<> Wire::connect(QUrl url, Route route, std::optional<Duration> limit) {
     }
 }
 
-Task<> Wire::until(std::function<bool()> condition, std::optional<Duration> limit, NetFailure overdue) {
+Task<> Wire::until(std::function<bool()> condition) {
     throwIfStopped();
-    const Timer timer = stopAfter(limit, overdue);
     // Always through the event loop, so that a fast download cannot starve the window.
     connection_->notify();
     do {
@@ -47,7 +46,7 @@ void Wire::throwIfStopped() const {
 }
 
 Timer Wire::stopAfter(std::optional<Duration> limit, NetFailure failure) {
-    if (!limit)
+    if (!limit || !clockLives_)
         return {};
     return clock_.after(*limit, [this, failure] {
         overdue_ = overdue_.value_or(failure);

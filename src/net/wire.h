@@ -19,13 +19,14 @@ public:
     Connection& connection() { return *connection_; }
     std::unique_ptr<Connection> takeConnection() { return std::move(connection_); }
 
-    /// Tests `condition` after each event of the connection; fails with `overdue` after `limit`.
-    Task<> until(std::function<bool()> condition, std::optional<Duration> limit, NetFailure overdue);
+    /// Tests `condition` after each event of the connection.
+    Task<> until(std::function<bool()> condition);
+    /// Fails the work with `failure` if the timer is still kept after `limit`.
+    Timer stopAfter(std::optional<Duration> limit, NetFailure failure);
     /// Throws if the work was cancelled or a limit has run out.
     void throwIfStopped() const;
 
 private:
-    Timer stopAfter(std::optional<Duration> limit, NetFailure failure);
     Task<> nextEvent();
 
     Clock& clock_;

@@ -172,6 +172,11 @@ TEST_F(Http, APeerThatStopsReadingRunsIntoTheSendTimeout) {
     EXPECT_EQ(failureOf(task), NetFailure::sendTimeout);
 }
 
+TEST_F(Http, ALargeUploadArrivesWhole) {
+    const QByteArray content = noise(3 << 20);
+    EXPECT_TRUE(await(send(to("/echo", "POST", content))).body == content);
+}
+
 TEST_F(Http, StreamsALargeBodyToASlowReaderAfterShowingTheHead) {
     const QByteArray content = noise(6 << 20);
     HttpServer plain;
