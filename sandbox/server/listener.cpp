@@ -114,6 +114,7 @@ void Listener::incomingConnection(qintptr descriptor) {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (silent_) {
+        socket->setReadBufferSize(1); // Qt would go on reading by itself
         return;
     }
     if (identity_) {
