@@ -32,7 +32,8 @@ struct Trace {
 
 std::optional<QString> readLastLine(const QString& file) {
     try {
-        QString text = decodeUtf8(platform::readFile(file).value_or(QByteArray())).value_or(QString());
+        // Lossy: one line torn by a power cut must not silence every later verdict.
+        QString text = decodeUtf8Lossy(platform::readFile(file).value_or(QByteArray()));
         const QStringList lines = text.replace('\r', '\n').split('\n');
         const auto last =
             std::find_if(lines.rbegin(), lines.rend(), [](const QString& line) { return !line.trimmed().isEmpty(); });

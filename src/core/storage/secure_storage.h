@@ -1,0 +1,43 @@
+/// The secure key store: a few secrets and choices, as texts by key, in one file that only the current Windows user
+/// can decrypt (on Linux it is merely private to the user: see platform/data_protection.h).
+#pragma once
+
+#include "async/serial_queue.h"
+#include "core/state/provider.h"
+
+#include <memory>
+
+namespace zz {
+
+/// Operations run off the UI thread, one at a time in the order of the calls, and each loads the file anew. A file that
+/// does not decrypt to a JSON object is deleted, and the operation that found it fails.
+class SecureStorage {
+public:
+    /// In the application-support folder.
+    static QString defaultPath();
+
+    /// The process's store, which `secureStorageProvider` gives too; for code that runs before any provider exists.
+    static std::shared_ptr<SecureStorage> shared();
+
+    explicit SecureStorage(QString path) : path_(std::move(path)) {}
+    virtual ~SecureStorage() = default;
+
+    /// None for a missing key, and while the file cannot be read.
+    virtual Task<std::optional<QString>> read(QString key);
+
+    /// Both fail, and leave the file as it is, while it cannot be read.
+    virtual Task<> write(QString key, QString value);
+    virtual Task<> delete_(QString key);
+
+    virtual Task<> deleteAll();
+
+private:
+    template <class F> auto enqueue(F operation);
+
+    QString path_;
+    SerialQueue queue_;
+};
+
+extern const Provider<std::shared_ptr<SecureStorage>> secureStorageProvider;
+
+} // namespace zz
