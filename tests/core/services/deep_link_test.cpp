@@ -1,0 +1,65 @@
+#include "core/services/deep_link_listener.h"
+#include "core/services/deep_link_service.h"
+#include "support/core/log_recorder.h"
+#include "support/test_container.h"
+#include "support/waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace zz {
+namespace {
+
+struct DeepLinkTest : testing::Test {
+    void start(std::function<QString()> initialLink) {
+        container.overrideWithValue(linkSourceProvider, {std::move(initialLink), arriving.stream()});
+        container.overrideWithValue(deepLinkNavigatorProvider, [this](const QString& path) {
+            if (path == u"/refused")
+                throw Error("no such page");
+            paths << path;
+        });
+        test::await(container.read(deepLinkServiceProvider)->init());
+    }
+
+    Subscription showShell() {
+        auto listening = container.listen(deepLinkListenerProvider, [](std::monostate) {});
+        container.read(deepLinkServiceProvider)->releaseInitialLink();
+        test::settle();
+        return listening;
+    }
+
+    test::LogRecorder log;
+    StreamController<QString> arriving;
+    QStringList paths;
+    test::TestContainer container;
+};
+
+TEST_F(DeepLinkTest, TheInitialLinkWaitsForTheShellAndOpensOnce) {
+    start([] { return "zizuvidezez://auth/verified"; });
+    container.read(deepLinkListenerProvider);
+    test::settle();
+    EXPECT_TRUE(paths.isEmpty());
+
+    showShell().cancel();
+    test::settle();
+    arriving.add("zizuvidezez://unheard");
+    test::settle();
+    showShell().cancel();
+    EXPECT_EQ(paths, QStringList{"/auth/verified"});
+}
+
+TEST_F(DeepLinkTest, LinksBecomePathsAndFailuresDoNotStopTheListener) {
+    start([]() -> QString { throw Error("no answer"); });
+    const auto shell = showShell();
+    for (const char* link : {"zizuvidezez://u@Auth:1/verified?x=1#y", "", "zizuvidezez://[bad", "zizuvidezez://refused",
+                             "zizuvidezez:///auth//verified", "zizuvidezez:///a///b", "zizuvidezez://a/b%2Fc%3Fd"})
+        arriving.add(link);
+    EXPECT_TRUE(paths.isEmpty());
+    test::settle();
+
+    EXPECT_EQ(paths, QStringList({"/auth/verified", "/auth/verified", "/a//b", "/a/b%2Fc%3Fd"}));
+    const QString failure = "DeepLinkListener: FAILED to parse or navigate deep link";
+    EXPECT_EQ(log.messages(LoggerLevel::error), QStringList({"DeepLinkService Error (Initial Link)", failure, failure}));
+}
+
+} // namespace
+} // namespace zz
