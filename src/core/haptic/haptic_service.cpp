@@ -5,9 +5,8 @@
 
 namespace zz {
 
-const Provider<std::function<void(HapticStrength)>> hapticFeedbackProvider("hapticFeedback", [](Ref) {
-    return [](HapticStrength) {};
-});
+const Provider<std::function<void(HapticStrength)>> hapticFeedbackProvider("hapticFeedback",
+                                                                           [](Ref) { return [](HapticStrength) {}; });
 
 const NotifierProvider<HapticService> hapticServiceProvider("hapticService");
 

@@ -25,7 +25,7 @@ struct FailedAttempt {
 using Attempt = std::expected<AppHttpResponse, FailedAttempt>;
 
 Logger logger() {
-    return Logger::forType(typeid(AppHttpClient));
+    return Logger("AppHttpClient");
 }
 
 /// Cut from the text itself, since QUrl would rewrite the escapes.

@@ -58,7 +58,8 @@ TEST_F(DeepLinkTest, LinksBecomePathsAndFailuresDoNotStopTheListener) {
 
     EXPECT_EQ(paths, QStringList({"/auth/verified", "/auth/verified", "/a//b", "/a/b%2Fc%3Fd"}));
     const QString failure = "DeepLinkListener: FAILED to parse or navigate deep link";
-    EXPECT_EQ(log.messages(LoggerLevel::error), QStringList({"DeepLinkService Error (Initial Link)", failure, failure}));
+    EXPECT_EQ(log.messages(LoggerLevel::error),
+              QStringList({"DeepLinkService Error (Initial Link)", failure, failure}));
 }
 
 } // namespace

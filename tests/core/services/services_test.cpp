@@ -89,7 +89,8 @@ TEST_F(ServicesTest, HapticsFollowThePreferenceAsItWasAtFirstUse) {
 TEST_F(ServicesTest, ChoosingARegionAlwaysResetsTheDirectDns) {
     const auto preferences = await(container.future(sharedPreferencesProvider));
     const auto defaults = container.read(settingsProvider).core;
-    for (const auto& [region, dns] : {std::pair{Region::other, defaults.directDns}, {Region::cn, defaults.directDnsInChina}}) {
+    for (const auto& [region, dns] :
+         {std::pair{Region::other, defaults.directDns}, {Region::cn, defaults.directDnsInChina}}) {
         await(container.notifier(ConfigOptions::directDnsAddress).update("192.0.2.53"));
         await(chooseRegion(container, region));
         EXPECT_EQ(container.read(ConfigOptions::directDnsAddress), dns);
@@ -99,8 +100,8 @@ TEST_F(ServicesTest, ChoosingARegionAlwaysResetsTheDirectDns) {
 
 TEST(DisposeDelay, KeepsTheStateOnlyForAListenerThatReturnsInTime) {
     int builds = 0;
-    const Provider<int> provider("lingering", [&](Ref ref) { return disposeDelay(ref, 10s), ++builds; },
-                                 Lifetime::autoDispose);
+    const Provider<int> provider(
+        "lingering", [&](Ref ref) { return disposeDelay(ref, 10s), ++builds; }, Lifetime::autoDispose);
     test::TestContainer container;
     const auto visitFor = [&](Duration stay) {
         const auto listening = container.listen(provider, [](int) {});
