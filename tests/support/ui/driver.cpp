@@ -1,0 +1,211 @@
+#include "support/ui/driver.h"
+
+#include "core/widget/control.h"
+#include "core/widget/scroll_panel.h"
+#include "support/ui/scene.h"
+#include "support/ui/widget_tree.h"
+#include "support/waiting.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QtTest/qtestkeyboard.h>
+#include <QtTest/qtestmouse.h>
+
+#include <gtest/gtest.h>
+
+namespace zz::test {
+namespace {
+
+QStringList linesOfRow(const QAbstractItemView& list, int row) {
+    return list.model()->index(row, 0).data().toString().split(u'\n');
+}
+
+} // namespace
+
+QList<QWidget*> Driver::reachable() const {
+    settle();
+    if (QWidget* modal = host_.topModal())
+        return visibleTree(*modal);
+    return host_.items().size() < 2 ? QList<QWidget*>() : visibleTree(*host_.items().front().widget);
+}
+
+QStringList Driver::texts() const {
+    QStringList result;
+    const QWidget* lastNamed = nullptr;
+    for (const QWidget* widget : reachable()) {
+        const QString name = nameOf(*widget);
+        // A tile and its title, or a field and its label, are one text to the eye.
+        const bool repeated = lastNamed && nameOf(*lastNamed) == name &&
+                              (lastNamed->isAncestorOf(widget) || widget->testAttribute(Qt::WA_InputMethodEnabled));
+        if (const auto* list = qobject_cast<const QAbstractItemView*>(widget)) {
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                result += linesOfRow(*list, row);
+        } else if (!name.isEmpty() && !repeated) {
+            result.append(name);
+            lastNamed = widget;
+        }
+    }
+    return result;
+}
+
+void Driver::waitFor(const QString& text) const {
+    try {
+        waitUntil([&] { return shows(text) || messages().contains(text); });
+    } catch (const Error&) {
+        failToFind(text);
+    }
+}
+
+QStringList Driver::messages() const {
+    settle();
+    QStringList result;
+    for (const QWidget* widget : host_.messageArea() ? visibleTree(*host_.messageArea()) : QList<QWidget*>()) {
+        if (widget->objectName().startsWith(u"message-"))
+            result.append(widget->accessibleName());
+    }
+    return result;
+}
+
+bool Driver::hasModal() const {
+    settle();
+    return host_.topModal() != nullptr;
+}
+
+bool Driver::showsProgress() const {
+    return std::ranges::any_of(reachable(), [](const QWidget* widget) {
+        const auto* control = dynamic_cast<const ui::Control*>(widget);
+        return qobject_cast<const QProgressBar*>(widget) || (control && control->isBusy());
+    });
+}
+
+QWidget* Driver::findOrNull(const QString& name, int nth) const {
+    QList<QWidget*> controls;
+    QList<QWidget*> labels;
+    const QList<QWidget*> page = reachable();
+    for (QWidget* widget : host_.messageArea() ? page + visibleTree(*host_.messageArea()) : page) {
+        if (nameOf(*widget) == name || (!widget->objectName().isEmpty() && '#' + widget->objectName() == name))
+            (qobject_cast<QLabel*>(widget) ? labels : controls).append(widget);
+    }
+    return (controls.isEmpty() ? labels : controls).value(nth);
+}
+
+QWidget& Driver::find(const QString& name, int nth) const {
+    QWidget* found = findOrNull(name, nth);
+    if (!found)
+        failToFind(name);
+    return found->focusProxy() ? *found->focusProxy() : *found;
+}
+
+void Driver::failToFind(const QString& name) const {
+    throw Error("\"" + name + "\" is not among: " + (texts() + messages()).join(" | "));
+}
+
+bool Driver::isEnabled(const QString& name) const {
+    const QWidget& widget = find(name);
+    const auto* control = dynamic_cast<const ui::Control*>(&widget);
+    return control ? control->isPressable() : widget.isEnabled();
+}
+
+bool Driver::isChecked(const QString& name) const {
+    return dynamic_cast<const QAbstractButton&>(find(name)).isChecked();
+}
+
+QString Driver::valueOf(const QString& name) const {
+    const QWidget& field = find(name);
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(&field))
+        return area->toPlainText();
+    return dynamic_cast<const QLineEdit&>(field).text();
+}
+
+QString Driver::focused() const {
+    settle();
+    const QWidget* widget = host_.window()->focusWidget();
+    return widget ? widget->accessibleName() : QString();
+}
+
+void Driver::click(const QString& name, int nth) const {
+    int skipped = nth;
+    for (QWidget* widget : reachable()) {
+        auto* list = qobject_cast<QAbstractItemView*>(widget);
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            if (!linesOfRow(*list, row).contains(name) || skipped-- > 0)
+                continue;
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            return clickIn(*list->viewport(), {list->viewport()->width() / 2, list->visualRect(index).center().y()});
+        }
+    }
+    QWidget& widget = find(name, nth);
+    clickIn(widget, widget.rect().center());
+}
+
+void Driver::clickIn(QWidget& widget, QPoint position) const {
+    for (QWidget* each = widget.parentWidget(); each; each = each->parentWidget()) {
+        auto* panel = dynamic_cast<ui::ScrollPanel*>(each);
+        if (panel && !panel->rect().contains(widget.mapTo(panel, position)))
+            panel->reveal(widget);
+    }
+    const QPoint target = widget.mapTo(&host_, position);
+    const QWidget* area = host_.messageArea();
+    for (int tries = int(messages().size()); tries > 0; --tries) {
+        if (!area->isAncestorOf(&widget) && area->geometry().contains(target))
+            clickAt(area->geometry().topLeft() + QPoint(ui::gap::m, ui::gap::m));
+    }
+    clickAt(target);
+}
+
+void Driver::clickAt(QPoint position) const {
+    settle();
+    QTest::mouseClick(host_.window()->windowHandle(), Qt::LeftButton, {}, host_.mapTo(host_.window(), position));
+    settle();
+}
+
+void Driver::clickOutsideModal() const {
+    clickAt({host_.isRightToLeft() ? 2 : host_.width() - 2, 2});
+}
+
+void Driver::fill(const QString& name, const QString& text) const {
+    click(name);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    type(text);
+}
+
+void Driver::type(const QString& text) const {
+    settle();
+    for (const char32_t code : text.toUcs4()) {
+        const auto key = code < 0x80 ? Qt::Key(QChar::toUpper(code)) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, host_.window()->windowHandle(), key, QString::fromUcs4(&code, 1), {});
+    }
+    settle();
+}
+
+void Driver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+    settle();
+    QTest::keyClick(host_.window()->windowHandle(), key, modifiers);
+    settle();
+}
+
+void Driver::resize(QSize size) const {
+    host_.window()->resize(size);
+    waitUntil([&] { return host_.size() == size; });
+}
+
+QStringList Driver::audit() const {
+    settle();
+    QStringList faults;
+    for (const ui::Composite::Item& layer : host_.items())
+        faults += auditTree(*layer.widget);
+    return faults;
+}
+
+void Driver::snapshot(const QString& name) const {
+    for (const QString& fault : audit())
+        ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();
+    saveScreenshots(name, host_);
+}
+
+} // namespace zz::test
