@@ -10,8 +10,10 @@ namespace {
 class OpenWebSocket final : public WebSocket, public Guarded {
 public:
     OpenWebSocket(std::unique_ptr<Connection> connection, std::unique_ptr<WebSocketProtocol> protocol)
-        : connection_(std::move(connection)), protocol_(std::move(protocol)),
-          messages_({.onListen = later([this] { deliver(); })}) {
+        : connection_(std::move(connection)), protocol_(std::move(protocol)), messages_({.onListen = later([this] {
+                                                                                             listenedTo_ = true;
+                                                                                             deliver();
+                                                                                         })}) {
         connection_->setListener([this] { onActivity(); });
         connection_->notify();
     }
@@ -65,12 +67,12 @@ private:
         const Guard lives(this);
         const StreamController<QString> messages = messages_;
         WebSocketProtocol::State& state = protocol_->state();
-        while (lives && messages.hasListener() && !state.messages.empty()) {
+        while (lives && listenedTo_ && !state.messages.empty()) {
             const QString text = std::move(state.messages.front());
             state.messages.pop_front();
             messages.add(text);
         }
-        if (!lives || !messages.hasListener() || isOpen())
+        if (!lives || !listenedTo_ || isOpen() || messages.isClosed())
             return;
         if (state.failure)
             messages.addError(std::make_exception_ptr(NetError(*state.failure)));
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<WebSocketProtocol> protocol_;
     StreamController<QString> messages_;
+    bool listenedTo_ = false;
 };
 
 void validate(const WebSocketRequest& request) {

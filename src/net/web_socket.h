@@ -34,9 +34,9 @@ public:
 
     virtual ~WebSocket() = default;
 
-    /// The text messages, from the event loop; they wait while nobody listens. A close by the peer or the network ends
-    /// the stream without an error. A breach of the protocol or a message over 16 MiB gives a `NetError` and then ends
-    /// it. A listener may close or destroy the socket.
+    /// The text messages, from the event loop; they wait for the first listener. A close by the peer or the network
+    /// ends the stream without an error. A breach of the protocol or a message over 16 MiB gives a `NetError` and then
+    /// ends it. A listener may close or destroy the socket.
     virtual Stream<QString> messages() = 0;
 
     /// Does nothing once the socket is closed.

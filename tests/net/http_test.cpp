@@ -207,6 +207,38 @@ TEST_F(Http, StreamsALargeBodyToASlowReaderAfterShowingTheHead) {
     }
 }
 
+TEST_F(Http, ABodySurvivesTheCloseThatOvertakesItsReader) {
+    const QByteArray content = noise(300'000);
+    server.setFault(Fault::stall);
+    const Completer<> readerReady;
+    bool sawHead = false;
+    HttpRequest request = to("/file");
+    request.onHead = [&](const HttpResponse&) {
+        sawHead = true;
+        return readerReady.task();
+    };
+    const auto task = send(request);
+    waitUntil([&] { return !server.held().isEmpty(); });
+    const sandbox::Exchange exchange = server.held().first();
+
+    exchange.write("HTTP/1.1 200 OK\r\n\r\n");
+    waitUntil([&] { return sawHead; });
+    exchange.write(content);
+    exchange.close();
+    waitUntil([&] { return exchange.socket() == nullptr; });
+    readerReady.complete();
+    EXPECT_TRUE(await(task).body == content);
+}
+
+TEST_F(Http, ACallThatOutlivesItsClockEndsAsCancelled) {
+    auto shortLived = std::make_unique<test::ManualClock>();
+    HttpRequest request = to("/echo");
+    request.timeouts.receive = 1s;
+    const auto task = sendHttp(*shortLived, request);
+    shortLived.reset();
+    EXPECT_THROW(await(task), Cancelled);
+}
+
 TEST_F(Http, TheSizeLimitCountsInflatedBytes) {
     constexpr qsizetype limit = 200'000;
     for (const bool gzip : {false, true}) {
