@@ -66,7 +66,7 @@ protected:
                   color(destination_.selected || !onRail_ ? Tone::normal : Tone::muted), direction);
         if (!destination_.badge)
             return;
-        const QPoint corner = pill.center() + QPoint(isRightToLeft() ? -13 : 13, -9);
+        const QPoint corner = pill.center() + QPoint(isRightToLeft() ? -12 : 13, -8);
         const QPoint end = placed({width() - pillSize.width(), 0, pillSize.width(), height()}).center();
         paintBadge(painter, onRail_ ? corner : end, *destination_.badge, destination_.badgeTone);
     }

@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace zz::ui {
 namespace {
 
@@ -20,6 +22,7 @@ struct Key {
     QString text;
     TextFormat format;
     int width;
+    bool rightToLeft;
     bool operator==(const Key&) const = default;
 };
 
@@ -55,12 +58,21 @@ void elideOverflow(QTextLayout& layout, int width, int maxLines) {
     breakLines(layout, width, maxLines);
 }
 
-/// Valid until the next call.
-const QTextLayout& laidOut(const QString& text, TextFormat format, int width) {
+/// In a right-to-left locale a sentence reads from the right even when it opens with a Latin name.
+bool readsRightToLeft(const QString& text, Qt::LayoutDirection direction) {
+    if (direction != Qt::RightToLeft)
+        return text.isRightToLeft();
+    return std::ranges::any_of(text,
+                               [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+}
+
+/// Valid until the next call. The direction changes the order within a line, not where lines break.
+const QTextLayout& laidOut(const QString& text, TextFormat format, int width,
+                           Qt::LayoutDirection direction = Qt::LeftToRight) {
     // Never destroyed: layouts hold fonts, which must not outlive the application object.
     static auto& cache = *new QCache<Key, QTextLayout>(cachedCharacters);
     format.align = Align::start;
-    const Key key{text, format, std::max(width, 1)};
+    const Key key{text, format, std::max(width, 1), !format.leftToRight && readsRightToLeft(text, direction)};
     if (const QTextLayout* known = cache.object(key))
         return *known;
 
@@ -69,7 +81,7 @@ const QTextLayout& laidOut(const QString& text, TextFormat format, int width) {
     auto layout = std::make_unique<QTextLayout>(shown, font(format.style, format.bold));
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(!format.leftToRight && text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(key.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     breakLines(*layout, key.width, format.maxLines);
@@ -121,11 +133,11 @@ void paintText(QPainter& painter, const QRect& area, const QString& text, const 
                Qt::LayoutDirection direction) {
     if (text.isEmpty())
         return;
-    const QTextLayout& layout = laidOut(text, format, area.width());
+    const QTextLayout& layout = laidOut(text, format, area.width(), direction);
     // Lines keep one pitch and baseline whichever fallback fonts they hold.
     constexpr double baselineBelowMiddle = 0.33;
     const int pitch = lineHeight(format.style);
-    const int baseline = qFloor(pitch / 2.0 + layout.font().pixelSize() * baselineBelowMiddle);
+    const int baseline = qRound(pitch / 2.0 + layout.font().pixelSize() * baselineBelowMiddle);
     const int top = area.top() + (area.height() - layout.lineCount() * pitch) / 2;
     painter.setPen(color);
     for (int i = 0; i < layout.lineCount(); ++i) {
@@ -187,7 +199,7 @@ void paintTag(QPainter& painter, const QRect& area, const QString& text, Tone to
 void paintBadge(QPainter& painter, QPointF center, const QString& text, Tone tone) {
     const int height = text.isEmpty() ? gap::s : gap::m;
     QRect pill(0, 0, std::max(height, textWidth(text, tagFormat) + gap::s), height);
-    pill.moveCenter(center.toPoint());
+    pill.moveTo(qRound(center.x() - pill.width() / 2.0), qRound(center.y() - height / 2.0));
     paintBox(painter, pill, height, color(tone));
     paintText(painter, pill, text, tagFormat, onColor(tone), Qt::LeftToRight);
 }

@@ -15,7 +15,7 @@ struct TextFormat {
     /// More lines than this end in an ellipsis; 0 for no limit.
     int maxLines = 0;
     Align align = Align::start;
-    /// Otherwise the text's first letter decides which way it reads.
+    /// Otherwise the text's letters decide which way it reads.
     bool leftToRight = false;
 
     bool operator==(const TextFormat&) const = default;

@@ -140,8 +140,9 @@ protected:
         paintIcon(painter, {}, props_.icon, ink, glyphSize, layoutDirection());
         painter.restore();
         if (props_.badge) {
-            const double side = props_.badge->size() > 2 ? 5 : 9;
-            paintBadge(painter, area.center() + QPointF(isRightToLeft() ? -side : side, -9), *props_.badge,
+            // As far out as the widget allows.
+            const int side = props_.badge->size() > 2 ? 5 : props_.badge->size() == 2 ? 8 : 12;
+            paintBadge(painter, area.center() + QPointF(isRightToLeft() ? -side : side, -11), *props_.badge,
                        props_.badgeTone);
         }
     }

@@ -1,5 +1,6 @@
 #include "core/widget/control.h"
 
+#include "core/widget/app_host.h"
 #include "core/widget/focus.h"
 
 #include <QKeyEvent>
@@ -32,7 +33,10 @@ void Control::setBusy(bool busy) {
 double Control::stateLayer() {
     constexpr double hovered = 0.07;
     constexpr double pressed = 0.14;
-    return hover_.toward(!isPressable() ? 0 : isDown() ? pressed : underMouse() ? hovered : 0, *this);
+    // Qt notices that a modal has come between the mouse and a control only when the mouse next moves.
+    const AppHost* host = AppHost::of(*this);
+    const bool hovering = underMouse() && !(host && host->isCovered(*this));
+    return hover_.toward(!isPressable() ? 0 : isDown() ? pressed : hovering ? hovered : 0, *this);
 }
 
 double Control::focusAmount() {

@@ -11,6 +11,8 @@ namespace zz::ui {
 namespace {
 
 constexpr int sidePadding = 22;
+/// Paragraphs and lists are hard to read when centred.
+constexpr int longestCentredMessage = 140;
 
 bool showsAnything(const Nodes& nodes) {
     return std::ranges::any_of(nodes, [](const Node& node) {
@@ -75,10 +77,10 @@ Node AlertDialog::toNode() const {
     const bool hasIcon = icon_ != Icon::none;
     Label title = heading(title_).expanded();
     Label message = label(message_).muted();
-    if (hasIcon || centered_) {
+    if (hasIcon || centered_)
         title.centered();
+    if ((hasIcon || centered_) && message_.size() <= longestCentredMessage && !message_.contains(u'\n'))
         message.centered();
-    }
     const Nodes top{when(hasIcon, emblem(icon_, iconTone_, 56)), when(!title_.isEmpty(), row({title, trailing_})),
                     header_};
     const Nodes body{when(!message_.isEmpty(), message), group(body_)};

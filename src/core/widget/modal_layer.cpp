@@ -13,10 +13,11 @@ constexpr int drawerWidth = 280;
 constexpr int narrowestMenu = 160;
 
 void paintShadow(QPainter& painter, const QRectF& area, int radius) {
-    constexpr int reach = 12;
+    constexpr int reach = 16;
     for (int step = 2; step <= reach; step += 2) {
         const QRectF spread = area.adjusted(-step, -step, step, step).translated(0, gap::xs);
-        paintBox(painter, spread, radius + step, QColor(0, 0, 0, isDarkTheme() ? 10 : 4));
+        paintBox(painter, spread, radius + step,
+                 QColor(0, 0, 0, (isDarkTheme() ? 14 : 5) * (reach + 2 - step) / reach));
     }
 }
 

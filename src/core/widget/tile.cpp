@@ -93,13 +93,15 @@ Node Tile::toNode() const {
     const Node texts = column({label(title_).tone(tone_.value_or(Tone::normal)).bold(bold_).maxLines(maxLines_),
                                chip_.isEmpty() ? subtitle : wrap({subtitle, chip_})})
                            .gap(chip_.isEmpty() ? 0 : 2)
+                           .padding(0, subtitle_.isEmpty() ? 6 : 2)
                            .expanded();
-    const int topAndBottom = subtitle_.isEmpty() && trailing_.isEmpty() ? 13 : 10;
-    const Node content = row({leading_.isEmpty() ? glyph(icon_, tone_.value_or(Tone::muted)) : leading_, texts,
-                              when(!trailing_.isEmpty() || trailingIcon_ != Icon::none,
-                                   row({trailing_, glyph(trailingIcon_, Tone::muted, 20)}).gap(gap::xs))})
-                             .gap(14)
-                             .padding(gap::m, topAndBottom, 12, topAndBottom);
+
+    const Node content =
+        row({leading_.isEmpty() ? glyph(icon_, tone_.value_or(Tone::muted)) : leading_, texts,
+             when(!trailing_.isEmpty() || trailingIcon_ != Icon::none,
+                  row({trailing_, glyph(trailingIcon_, Tone::muted, 20)}).gap(gap::xs))})
+            .gap(14)
+            .padding(gap::m, gap::s, trailing_.isEmpty() && trailingIcon_ == Icon::none ? gap::m : 12, gap::s);
     return Pressable({.name = title_,
                       .content = content,
                       .onPressed = onPressed_,

@@ -3,9 +3,11 @@
 #include "core/theme/theme_preferences.h"
 #include "core/widget/kit.h"
 #include "kit_fixture.h"
+#include "platform/registry.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QtTest/qtestmouse.h>
 
 #include <set>
 
@@ -237,6 +239,39 @@ TEST_F(ViewTest, TheThemeModeIsAppliedAndStored) {
     }
     await(store->setInt("theme_mode", 1));
     EXPECT_EQ(storedThemeMode(*store), AppThemeMode::dark);
+}
+
+TEST_F(ViewTest, TheSystemModeFollowsWindows) {
+    const platform::RegistryKey key{platform::RegistryRoot::currentUser,
+                                    R"(Software\Microsoft\Windows\CurrentVersion\Themes\Personalize)"};
+    window.host().setThemeMode(AppThemeMode::system);
+    for (const bool dark : {true, false}) {
+        platform::writeRegistryNumber(key, "AppsUseLightTheme", dark ? 0 : 1);
+        QEvent activated(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window.host(), &activated);
+        EXPECT_EQ(isDarkTheme(), dark);
+    }
+}
+
+TEST_F(ViewTest, APageIsPulledOnlyFromItsTopAndScrollsByWheelAndKeys) {
+    int pulls = 0;
+    window.show(page({}, {label("top"), space(2000)}).onPull([&] { ++pulls; }, false));
+    QWindow* surface = window.host().windowHandle();
+    const QPoint start(400, 100);
+    const auto drag = [&](int distance) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, start);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, start + QPoint(0, distance));
+    };
+    drag(10);
+    drag(100);
+    QWheelEvent wheel(start, surface->mapToGlobal(start), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel); // only those travel up to a parent
+    qApp->notify(surface, &wheel);
+    EXPECT_TRUE(window.find("top").visibleRegion().isEmpty());
+    drag(100);
+    EXPECT_EQ(pulls, 1);
+    window.press(Qt::Key_PageUp);
+    EXPECT_FALSE(window.find("top").visibleRegion().isEmpty());
 }
 
 TEST_F(ViewTest, TheAuditFindsWhatIsClippedBrokenOrUnnamed) {
