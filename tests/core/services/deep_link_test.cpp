@@ -1,4 +1,5 @@
-#include "core/services/deep_link_listener.h"
+#include "core/router/deep_link_listener.h"
+#include "core/router/router.h"
 #include "core/services/deep_link_service.h"
 #include "support/core/log_recorder.h"
 #include "support/test_container.h"
@@ -12,11 +13,15 @@ namespace {
 struct DeepLinkTest : testing::Test {
     void start(std::function<QString()> initialLink) {
         container.overrideWithValue(linkSourceProvider, {std::move(initialLink), arriving.stream()});
-        container.overrideWithValue(deepLinkNavigatorProvider, [this](const QString& path) {
-            if (path == u"/refused")
+        const auto record = [this](const Location& location) -> std::optional<QString> {
+            if (location.path == u"/refused")
                 throw Error("no such page");
-            paths << path;
-        });
+            paths << location.path;
+            return std::nullopt;
+        };
+        const Route home{.path = "/", .page = [](const Location&) { return ui::Node(); }};
+        container.read(routerProvider)->setTable({.routes = {home}, .redirect = record});
+        paths.clear();
         test::await(container.read(deepLinkServiceProvider)->init());
     }
 
@@ -56,7 +61,8 @@ TEST_F(DeepLinkTest, LinksBecomePathsAndFailuresDoNotStopTheListener) {
     EXPECT_TRUE(paths.isEmpty());
     test::settle();
 
-    EXPECT_EQ(paths, QStringList({"/auth/verified", "/auth/verified", "/a//b", "/a/b%2Fc%3Fd"}));
+    EXPECT_EQ(paths, QStringList({"/auth/verified", "/auth/verified", "/a/b", "/a/b%2Fc%3Fd"}));
+    EXPECT_TRUE(log.contains(R"(Parsed full path: "/a//b")")); // The router drops the empty segment itself.
     const QString failure = "DeepLinkListener: FAILED to parse or navigate deep link";
     EXPECT_EQ(log.messages(LoggerLevel::error),
               QStringList({"DeepLinkService Error (Initial Link)", failure, failure}));

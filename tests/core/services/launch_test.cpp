@@ -1,67 +1,23 @@
 #include "core/directories/app_directories.h"
 #include "core/services/app_instance.h"
+#include "launch_fixture.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/relaunch_batch.h"
-#include "support/environment.h"
-#include "support/waiting.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-
-#include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace zz {
 namespace {
 
 constexpr int notFirst = 7;
 
-/// Runs a copy of the probe from a folder, and with a temporary folder, whose names mean something to a shell.
-struct LaunchTest : testing::Test {
-    void SetUp() override {
-        const QDir programs(QCoreApplication::applicationDirPath());
-        const QString name = programs.exists("launch_probe.exe") ? "launch_probe.exe" : "launch_probe";
-        program = folder + u'/' + name;
-        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(temporary));
-        ASSERT_TRUE(QFile::copy(programs.filePath(name), program));
-        for (const char* variable : {"TMP", "TEMP"})
-            environment.insert(variable, QDir::toNativeSeparators(temporary));
-        environment.insert("PATH", QDir::toNativeSeparators(programs.path()) + QDir::listSeparator() +
-                                       environment.value("PATH"));
-    }
-
-    int run(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, arguments);
-        test::waitUntil([&] { return process.state() == QProcess::NotRunning; });
-        EXPECT_EQ(process.error(), QProcess::UnknownError);
-        return process.exitCode();
-    }
-
-    QByteArray report() const { return test::readFile(folder + "/started.txt"); }
-
-    QString folder = test::homePath("my apps (x64) & 100% %OS% $HOME");
-    QString temporary = test::homePath("t&(m)p");
-    QString program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-};
+using test::LaunchTest;
 
 TEST_F(LaunchTest, ARestartComesBackWithoutArguments) {
     EXPECT_EQ(run({"restart"}), 0);
     test::waitUntil([&] { return !report().isEmpty(); });
     EXPECT_EQ(report(), "[] ");
-}
-
-struct NonAsciiLaunchTest : LaunchTest {
-    NonAsciiLaunchTest() { folder = test::homePath("Программы 程序"); }
-};
-
-TEST_F(NonAsciiLaunchTest, ARestartComesBack) {
-    EXPECT_EQ(run({"restart"}), 0);
-    test::waitUntil([&] { return !report().isEmpty(); });
 }
 
 TEST_F(LaunchTest, OnlyTheFirstArgumentCountsAndTheToolkitSeesNone) {

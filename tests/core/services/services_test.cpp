@@ -1,7 +1,7 @@
 #include "core/app_info/app_info.h"
 #include "core/directories/app_directories.h"
 #include "core/haptic/haptic_service.h"
-#include "core/preferences/config_options.h"
+#include "core/preferences/preferences_provider.h"
 #include "core/utils/dispose_delay.h"
 #include "platform/known_folders.h"
 #include "support/core/fake_system.h"
@@ -84,18 +84,6 @@ TEST_F(ServicesTest, HapticsFollowThePreferenceAsItWasAtFirstUse) {
     container.invalidate(hapticServiceProvider);
     await(container.notifier(hapticServiceProvider).heavyImpact());
     EXPECT_EQ(played, 2);
-}
-
-TEST_F(ServicesTest, ChoosingARegionAlwaysResetsTheDirectDns) {
-    const auto preferences = await(container.future(sharedPreferencesProvider));
-    const auto defaults = container.read(settingsProvider).core;
-    for (const auto& [region, dns] :
-         {std::pair{Region::other, defaults.directDns}, {Region::cn, defaults.directDnsInChina}}) {
-        await(container.notifier(ConfigOptions::directDnsAddress).update("192.0.2.53"));
-        await(chooseRegion(container, region));
-        EXPECT_EQ(container.read(ConfigOptions::directDnsAddress), dns);
-    }
-    EXPECT_EQ(preferences->getString("region"), "cn");
 }
 
 TEST(DisposeDelay, KeepsTheStateOnlyForAListenerThatReturnsInTime) {

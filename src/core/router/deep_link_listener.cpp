@@ -1,6 +1,7 @@
-#include "core/services/deep_link_listener.h"
+#include "core/router/deep_link_listener.h"
 
 #include "core/logger/logger.h"
+#include "core/router/router.h"
 #include "core/services/deep_link_service.h"
 
 #include <QUrl>
@@ -17,12 +18,12 @@ QString routerPath(const QString& link) {
     return path.replace("//", "/");
 }
 
-void openLink(const Navigate& go, const QString& link) {
+void openLink(Router& router, const QString& link) {
     Logger::auth().info("DeepLinkListener: Received link string: \"" + link + '"');
     try {
         const QString path = routerPath(link);
         Logger::auth().info("DeepLinkListener: Parsed full path: \"" + path + "\". Navigating...");
-        go(path);
+        router.go(path);
     } catch (...) {
         Logger::auth().error("DeepLinkListener: FAILED to parse or navigate deep link", std::current_exception());
     }
@@ -30,16 +31,13 @@ void openLink(const Navigate& go, const QString& link) {
 
 std::monostate followLinks(const Ref& ref) {
     Logger::auth().info(">>>> DeepLinkListener PROVIDER IS NOW ACTIVE! <<<<");
-    const Navigate go = ref.watch(deepLinkNavigatorProvider);
-    ref.own(ref.watch(deepLinkServiceProvider)->linkStream().listen([go](const QString& link) { openLink(go, link); }));
+    const auto router = ref.watch(routerProvider);
+    const Stream<QString> links = ref.watch(deepLinkServiceProvider)->linkStream();
+    ref.own(links.listen([router](const QString& link) { openLink(*router, link); }));
     return {};
 }
 
 } // namespace
-
-const Provider<Navigate> deepLinkNavigatorProvider("deepLinkNavigator", [](Ref) -> Navigate {
-    throw Error("override deepLinkNavigatorProvider");
-});
 
 const Provider<std::monostate> deepLinkListenerProvider("deepLinkListener", followLinks, Lifetime::autoDispose);
 

@@ -1,0 +1,26 @@
+#include "launch_fixture.h"
+#include "platform/relaunch_batch.h"
+
+// A restart from a path outside ASCII cannot be shown here: Wine's interpreter ignores chcp.
+
+namespace zz {
+namespace {
+
+using test::LaunchTest;
+
+TEST_F(LaunchTest, EachRestartLeavesABatchFileInAFolderOfItsOwn) {
+    for (int i = 0; i < 2; ++i) {
+        QFile::remove(folder + "/started.txt");
+        EXPECT_EQ(run({"restart"}), 0);
+        test::waitUntil([&] { return !report().isEmpty(); });
+    }
+    const QStringList folders = QDir(temporary).entryList({"qzpn_reset_*"}, QDir::Dirs);
+    EXPECT_EQ(folders.size(), 2);
+    for (const QString& name : folders) {
+        EXPECT_EQ(test::readFile(temporary + u'/' + name + "/relaunch.bat"),
+                  platform::relaunchBatch(QDir::toNativeSeparators(program)));
+    }
+}
+
+} // namespace
+} // namespace zz
