@@ -1,0 +1,31 @@
+/// The rule sets that come with the app, so that the core need not download them before it can connect.
+#pragma once
+
+#include "core/logger/logger.h"
+#include "core/state/provider.h"
+
+#include <QMap>
+
+namespace zz {
+
+class BundledRuleSetsService : InfraLogger {
+public:
+    /// From a file's name to its path.
+    explicit BundledRuleSetsService(QMap<QString, QString> files) : files_(std::move(files)) {}
+
+    bool isEmpty() const { return files_.isEmpty(); }
+
+    /// The configuration with each remote rule set that the app carries made local. None when there is no such set.
+    std::optional<QString> patchConfig(const QString& config) const;
+
+private:
+    QMap<QString, QString> files_;
+};
+
+/// "assets/core/rule_sets" beside the executable.
+extern const Provider<QString> ruleSetAssetsFolderProvider;
+
+/// Ready once the ".srs" files have been copied into "rule-sets" in the working folder.
+extern const AsyncProvider<std::shared_ptr<BundledRuleSetsService>> bundledRuleSetsServiceProvider;
+
+} // namespace zz
