@@ -1,6 +1,6 @@
 #include "core/preferences/config_options.h"
 #include "core/widget/kit.h"
-#include "features/config_option/view/region_pref_tile.h"
+#include "core/widget/region_pref_tile.h"
 #include "support/core/store_container.h"
 #include "support/ui/test_window.h"
 #include "support/waiting.h"

@@ -1,4 +1,4 @@
-#include "features/config_option/view/region_pref_tile.h"
+#include "core/widget/region_pref_tile.h"
 
 #include "core/preferences/config_options.h"
 #include "core/widget/kit.h"

@@ -1,0 +1,70 @@
+#include "features/window/window_notifier.h"
+
+#include "async/timing.h"
+#include "core/logger/shutdown_trace.h"
+#include "core/preferences/preferences_provider.h"
+#include "core/services/app_process.h"
+#include "core/state/ambient.h"
+
+namespace zz {
+namespace {
+
+constexpr Duration quitStepLimit = 5s;
+
+Task<> run(std::function<void()> action) {
+    action();
+    co_return;
+}
+
+} // namespace
+
+const Provider<WindowControls> windowControlsProvider("windowControls", [](Ref) { return WindowControls(); });
+const StateProvider<bool> appInForegroundProvider("appInForeground", true);
+const NotifierProvider<WindowNotifier> windowNotifierProvider("window");
+
+void WindowNotifier::open() {
+    if (!state())
+        ref().read(windowControlsProvider).show();
+}
+
+void WindowNotifier::close() {
+    ref().read(windowControlsProvider).hide();
+}
+
+Task<> WindowNotifier::quit() {
+    if (state())
+        co_return;
+    setState(true);
+    ShutdownTrace::start();
+
+    const WindowControls controls = ref().read(windowControlsProvider);
+    co_await runQuitStep("disconnect", [this] { return disconnect(); });
+    co_await runQuitStep("tray destroy", [controls] { return run(controls.destroyTray); });
+    co_await runQuitStep("window destroy", [controls] { return run(controls.destroyWindow); });
+
+    // A setting that was changed a moment ago may still be on its way to the file.
+    if (const auto preferences = ref().read(sharedPreferencesProvider); preferences.hasValue())
+        co_await attempt(timeout(*ref().read(clockProvider), quitStepLimit, preferences.value()->flush()));
+
+    ShutdownTrace::write("quit: завершаем процесс");
+    ref().read(appProcessProvider).exit(0);
+}
+
+Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step) {
+    Clock& clock = *ref().read(clockProvider);
+    const Duration start = clock.elapsed();
+    const Result<void> outcome = co_await attempt(timeout(clock, quitStepLimit, step()));
+    const QString took = QString::number((clock.elapsed() - start) / 1ms) + "ms";
+    if (outcome) {
+        ShutdownTrace::write(name + ": готово за " + took);
+    } else {
+        ShutdownTrace::write(name + ": ошибка за " + took + " — " + errorText(outcome.error()));
+        logger().warning("error on quit step [" + name + "]", outcome.error());
+    }
+}
+
+Task<> WindowNotifier::disconnect() {
+    co_return;
+}
+
+} // namespace zz

@@ -1,0 +1,43 @@
+/// Showing and hiding the main window, and quitting.
+#pragma once
+
+#include "core/logger/logger.h"
+#include "core/state/notifier.h"
+
+namespace zz {
+
+/// The side of it that has widgets. The app fills these in; until then they do nothing.
+struct WindowControls {
+    std::function<void()> show = [] {};
+    std::function<void()> hide = [] {};
+    std::function<void()> destroyTray = [] {};
+    std::function<void()> destroyWindow = [] {};
+};
+
+extern const Provider<WindowControls> windowControlsProvider;
+
+/// False while the window is hidden in the tray or minimised, or another program is the active one.
+extern const StateProvider<bool> appInForegroundProvider;
+
+/// Its state is whether the app is quitting.
+class WindowNotifier final : public Notifier<bool>, AppLogger {
+public:
+    bool build(Ref) override { return false; }
+
+    /// Shows the window, also from the tray or minimised, and brings it to the front.
+    void open();
+    /// Hides the window; the app lives on in the tray.
+    void close();
+
+    /// Disconnects, takes tray and window down and ends the process. No step can hold that up for more than five
+    /// seconds. A second call does nothing.
+    Task<> quit();
+
+private:
+    Task<> runQuitStep(QString name, LazyTask<> step);
+    Task<> disconnect();
+};
+
+extern const NotifierProvider<WindowNotifier> windowNotifierProvider;
+
+} // namespace zz
