@@ -1,0 +1,152 @@
+#include "singbox/service/log_tail.h"
+
+#include "base/encoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <bit>
+
+namespace zz {
+namespace {
+
+/// Windows may hold back the notice of a change for as long as the writer keeps the file open.
+constexpr auto pollInterval = 1s;
+
+/// How many bytes at the end are the beginning of a character whose rest is yet to be written.
+qsizetype unfinishedLength(QByteArrayView bytes) {
+    constexpr int longestSequence = 4;
+    for (qsizetype length = 1; length < longestSequence && length <= bytes.size(); ++length) {
+        const int leadingOnes = std::countl_one(static_cast<unsigned char>(bytes[bytes.size() - length]));
+        if (leadingOnes != 1)
+            return leadingOnes > length && leadingOnes <= longestSequence ? length : 0;
+    }
+    return 0;
+}
+
+QStringView withoutFinalBreak(QStringView text) {
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.endsWith(u'\r') ? text.chopped(1) : text;
+}
+
+/// Works from the end, as the first read may bring megabytes of which only the last lines are kept.
+QStringList lastLinesOf(QStringView text) {
+    QStringList lines;
+    while (!text.isEmpty() && lines.size() < LogTail::maxLines) {
+        text = withoutFinalBreak(text);
+        qsizetype start = text.size();
+        while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r')
+            --start;
+        lines.prepend(text.sliced(start).toString());
+        text.truncate(start);
+    }
+    return lines;
+}
+
+/// One listener's watch on the file.
+class LogFollower : public std::enable_shared_from_this<LogFollower> {
+public:
+    LogFollower(std::shared_ptr<LogTail> tail, QString path, Observer<QStringList> observer)
+        : tail_(std::move(tail)), path_(std::move(path)), observer_(std::move(observer)) {}
+
+    void start(Clock& clock) {
+        // Posted, because a listener may cancel, and so destroy the watcher, while it is called.
+        const auto lookSoon = [weak = weak_from_this()] {
+            post([weak] {
+                if (const auto self = weak.lock())
+                    self->look();
+            });
+        };
+        QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, lookSoon);
+        // The watcher drops a file that is renamed; its folder tells when there is a new one.
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, lookSoon);
+        poll_ = clock.every(pollInterval, lookSoon);
+        if (QFile::exists(path_))
+            watcher_.addPaths({path_, QFileInfo(path_).absolutePath()});
+        readAndTell();
+    }
+
+    void stop() {
+        stopped_ = true;
+        poll_.cancel();
+    }
+
+private:
+    void look() {
+        if (stopped_)
+            return;
+        if (!QFile::exists(path_))
+            return tail_->restart();
+        if (watcher_.files().isEmpty())
+            watcher_.addPath(path_);
+        readAndTell();
+    }
+
+    void readAndTell() {
+        try {
+            tail_->read(path_);
+        } catch (...) {
+            stop();
+            observer_.onError(std::current_exception());
+            return observer_.onDone();
+        }
+        if (std::exchange(told_, tail_->revision()) != tail_->revision())
+            observer_.onValue(QStringList(tail_->lines()));
+    }
+
+    std::shared_ptr<LogTail> tail_;
+    QString path_;
+    Observer<QStringList> observer_;
+    QFileSystemWatcher watcher_;
+    Timer poll_;
+    std::optional<quint64> told_;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+void LogTail::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("cannot open '" + path + "': " + file.errorString());
+    if (file.size() < offset_)
+        restart();
+    QByteArray bytes = file.seek(offset_) ? file.readAll() : QByteArray();
+    if (file.error() != QFile::NoError)
+        throw Error("cannot read '" + path + "': " + file.errorString());
+    bytes.chop(unfinishedLength(bytes));
+    if (bytes.isEmpty())
+        return;
+    const auto text = decodeUtf8(bytes);
+    if (!text)
+        throw Error("'" + path + "' is not UTF-8");
+    offset_ += bytes.size();
+    append(*text);
+}
+
+void LogTail::restart() {
+    offset_ = 0;
+    endedInCarriageReturn_ = false;
+}
+
+void LogTail::append(QStringView text) {
+    // The two halves of one line break may come in two reads.
+    if (std::exchange(endedInCarriageReturn_, text.endsWith(u'\r')) && text.startsWith(u'\n'))
+        text = text.sliced(1);
+    lines_.append(lastLinesOf(text));
+    if (lines_.size() > maxLines)
+        lines_.remove(0, lines_.size() - maxLines);
+    ++revision_;
+}
+
+Stream<QStringList> followLog(std::shared_ptr<LogTail> tail, QString path, Clock& clock) {
+    return Stream<QStringList>([tail, path, &clock](Observer<QStringList> observer) {
+        const auto follower = std::make_shared<LogFollower>(tail, path, std::move(observer));
+        follower->start(clock);
+        return Subscription([follower] { follower->stop(); });
+    });
+}
+
+} // namespace zz
