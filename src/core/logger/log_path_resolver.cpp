@@ -1,5 +1,6 @@
 #include "core/logger/log_path_resolver.h"
 
+#include "core/directories/app_directories.h"
 #include "platform/files.h"
 
 #include <QFileInfo>
@@ -7,13 +8,18 @@
 namespace zz {
 
 void LogPathResolver::rotate(const QString& file, const QString& previous, qint64 minBytes) {
-    if (const QFileInfo info(file); !info.exists() || info.size() < minBytes)
+    const QFileInfo current(file);
+    if (!current.isFile() || current.size() < minBytes)
         return;
     try {
         platform::replaceFile(file, previous);
     } catch (const platform::FileSystemException&) {
-        // The log then just grows on.
+        // The file stays where it is, and grows on.
     }
 }
+
+const Provider<LogPathResolver> logPathResolverProvider("logPathResolver", [](Ref ref) {
+    return LogPathResolver(ref.watch(appDirectoriesProvider).value().workingDir);
+});
 
 } // namespace zz

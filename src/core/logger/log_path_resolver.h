@@ -1,7 +1,7 @@
-/// Where the log files are, and how one makes room for the next.
+/// Where the two log files and their predecessors are, and how one is moved aside.
 #pragma once
 
-#include <QString>
+#include "core/state/provider.h"
 
 namespace zz {
 
@@ -12,10 +12,12 @@ public:
     const QString& directory() const { return directory_; }
     QString appFile() const { return directory_ + "/app.log"; }
     QString previousAppFile() const { return directory_ + "/app.prev.log"; }
+    /// Written by the VPN core.
     QString coreFile() const { return directory_ + "/box.log"; }
     QString previousCoreFile() const { return directory_ + "/box.prev.log"; }
 
-    /// Moves a file of at least `minBytes` over the previous one. Ignores every error.
+    /// Moves `file` over `previous` if it has at least `minBytes`. Errors are swallowed: no log is worth a failed
+    /// start.
     static void rotate(const QString& file, const QString& previous, qint64 minBytes = 1);
 
     bool operator==(const LogPathResolver&) const = default;
@@ -23,5 +25,8 @@ public:
 private:
     QString directory_;
 };
+
+/// Over the working directory. Throws until `appDirectoriesProvider` has its value.
+extern const Provider<LogPathResolver> logPathResolverProvider;
 
 } // namespace zz
