@@ -1,5 +1,7 @@
 #include "net/connection.h"
 
+#include "net/resolver.h"
+
 #include <QNetworkProxy>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -104,7 +106,14 @@ void Connection::open(const QUrl& url, const Route& route) {
         socket_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, route.proxy->host, route.proxy->port));
     }
     const QString name = url.host(QUrl::FullyEncoded);
-    const QString peer = route.pinnedAddress.isEmpty() ? name : route.pinnedAddress;
+    QString peer = route.pinnedAddress.isEmpty() ? name : route.pinnedAddress;
+    if (const auto answer = route.proxy ? std::nullopt : SystemResolverOverride::answerFor(peer)) {
+        if (answer->isEmpty()) {
+            setEnd(NetFailure::hostNotFound);
+            return;
+        }
+        peer = answer->first();
+    }
     if (isSecure(url)) {
         socket_->setSslConfiguration(configurationFor(route.roots));
         socket_->connectToHostEncrypted(peer, portOf(url), name);

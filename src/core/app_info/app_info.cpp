@@ -13,6 +13,10 @@ const NotifierProvider<AppInfo> appInfoProvider("appInfo");
 
 const AsyncProvider<bool> isTvDeviceProvider("isTvDevice", [](Ref) { return completed(false); });
 
+QString appVersion() {
+    return ZZ_VERSION;
+}
+
 Task<AppInfoEntity> AppInfo::build(Ref ref) {
     co_return AppInfoEntity{
         .name = "ZizuvideZEZ",

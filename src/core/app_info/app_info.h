@@ -9,6 +9,9 @@ namespace zz {
 /// Has no value of its own: whoever makes the container overrides it.
 extern const Provider<Environment> environmentProvider;
 
+/// Such as "1.2.3", for code that cannot wait for `appInfoProvider`.
+QString appVersion();
+
 class AppInfo : public AsyncNotifier<AppInfoEntity> {
 public:
     Task<AppInfoEntity> build(Ref ref) override;

@@ -2,6 +2,7 @@
 
 #include "platform/known_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace zz {
@@ -13,6 +14,10 @@ QString applicationSupportFolder() {
     if (!QDir().mkpath(folder))
         throw Error("cannot create " + folder);
     return folder;
+}
+
+QString assetPath(const QString& relative) {
+    return QCoreApplication::applicationDirPath() + '/' + relative;
 }
 
 Task<Directories> AppDirectories::build(Ref) {

@@ -1,0 +1,53 @@
+/// The encrypted entries of one auth folder under one master key. Every operation blocks; the object is a value and
+/// may go to any thread.
+///
+/// An entry is a file named by a keyed hash of its key: "QZA1", a nonce (12 bytes), the AES-256-GCM ciphertext and its
+/// tag (16).
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <optional>
+
+namespace zz::auth {
+
+inline constexpr qsizetype masterKeySize = 32;
+inline constexpr auto entryMagic = "QZA1";
+inline constexpr auto entryExtension = ".qza";
+/// The cookie jar's list of hosts.
+inline constexpr auto indexKey = ".index";
+
+class AuthEntries {
+public:
+    AuthEntries(QString folder, QByteArrayView masterKey);
+
+    const QString& folder() const { return folder_; }
+    QString fileOf(const QString& key) const;
+
+    /// None for an entry that is absent or unreadable.
+    std::optional<QString> read(const QString& key) const;
+    /// Throws the file system's error.
+    void write(const QString& key, const QString& value) const;
+    /// Never fails.
+    void remove(const QString& key) const;
+
+    /// The value in a file's content; none unless it was written under this master key.
+    std::optional<QString> decode(QByteArrayView content) const;
+    QByteArray encode(const QString& value) const;
+
+private:
+    QString folder_;
+    QByteArray nameKey_;
+    QByteArray dataKey_;
+};
+
+/// Leaves the file old or new after a kill. Only where the rename is refused, as while a scanner holds the file, is it
+/// written in place.
+void writeAtomically(const QString& path, QByteArrayView content);
+
+/// The hosts in the text of an index; empty unless that is a JSON list of texts.
+QStringList hostsInIndex(const std::optional<QString>& text);
+QString indexOf(const QStringList& hosts);
+
+} // namespace zz::auth

@@ -1,0 +1,20 @@
+/// Finds the master key that opens the auth entries, or makes one, and keeps its two copies: in the secure key store
+/// and as a protected file beside the entries.
+#pragma once
+
+#include "async/clock.h"
+#include "core/storage/secure_storage.h"
+
+namespace zz::auth {
+
+struct MasterKey {
+    QByteArray bytes;
+    /// "os-store", "local", "local-legacy", "new" or "new-after-loss".
+    QString source;
+};
+
+/// Also moves the newest entries into `folder` and empties the legacy folders that this makes obsolete.
+Task<MasterKey> resolveMasterKey(Clock& clock, std::shared_ptr<SecureStorage> store, QString folder,
+                                 QStringList legacyDirs);
+
+} // namespace zz::auth

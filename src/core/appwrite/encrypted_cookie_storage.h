@@ -1,0 +1,33 @@
+/// Texts by key in the auth folder, each encrypted under the master key: the cookie jar and the WireGuard credentials.
+#pragma once
+
+#include "async/serial_queue.h"
+#include "backend_sdk/cookie_storage.h"
+#include "core/appwrite/auth/auth_entries.h"
+
+namespace zz {
+
+/// Operations run off the UI thread, one at a time in the order of the calls.
+class EncryptedCookieStorage final : public backend::CookieStorage {
+public:
+    EncryptedCookieStorage(QString folder, QByteArrayView masterKey) : entries_(std::move(folder), masterKey) {}
+
+    Task<> init() override;
+    /// None for an entry that is absent or unreadable. Never fails.
+    Task<std::optional<QString>> read(QString key) override;
+    /// Fails with the file system's error.
+    Task<> write(QString key, QString value) override;
+    /// Never fails.
+    Task<> delete_(QString key) override;
+
+    QString fileOf(const QString& key) const { return entries_.fileOf(key); }
+    QString indexFile() const { return fileOf(auth::indexKey); }
+
+private:
+    template <class F> auto enqueue(F operation);
+
+    auth::AuthEntries entries_;
+    SerialQueue queue_;
+};
+
+} // namespace zz

@@ -1,0 +1,40 @@
+#include "core/appwrite/secure_auth_storage.h"
+
+#include "async/background.h"
+#include "core/appwrite/auth/auth_dirs.h"
+#include "core/appwrite/auth/legacy_cookies.h"
+#include "core/appwrite/auth/master_key.h"
+#include "core/logger/logger.h"
+#include "core/storage/auth_folder.h"
+#include "platform/files.h"
+
+namespace zz {
+
+Task<> SecureAuthStorage::install(Clock& clock, std::shared_ptr<SecureStorage> store) {
+    try {
+        const QString folder = authFolder();
+        const QStringList legacy = co_await runInBackground([folder] {
+            platform::createFolders(folder);
+            return auth::legacyAuthDirs(folder, auth::entryFiles(folder).isEmpty());
+        });
+        const auth::MasterKey key = co_await auth::resolveMasterKey(clock, store, folder, legacy);
+        installedStorage = std::make_shared<EncryptedCookieStorage>(folder, key.bytes);
+        Logger::bootstrap().info("[SecureAuth] Encrypted auth storage installed (key source: " + key.source + ")");
+
+        const auth::AuthEntries entries(folder, key.bytes);
+        co_await runInBackground([entries] { auth::migrateLegacyCookies(entries); });
+    } catch (...) {
+        Logger::bootstrap().warning("[SecureAuth] Install failed, falling back to SDK defaults",
+                                    std::current_exception());
+    }
+}
+
+Task<QString> SecureAuthStorage::authDir() {
+    co_return authFolder();
+}
+
+Task<QStringList> SecureAuthStorage::legacyAuthDirs(bool scanAppData) {
+    return runInBackground([scanAppData] { return auth::legacyAuthDirs(authFolder(), scanAppData); });
+}
+
+} // namespace zz
