@@ -14,9 +14,11 @@ constexpr int tooManyRequests = 429;
 constexpr int firstServerError = 500;
 
 bool looksLikeNetworkProblem(const QString& text) {
-    constexpr std::array signs{"socketexception", "clientexception", "httpexception", "failed host lookup",
-        "connection refused", "connection reset", "connection closed", "connection timed out", "connection abort",
-        "timeoutexception", "network is unreachable", "no route to host", "handshake", "certificate"};
+    constexpr std::array signs{
+        "socketexception",    "clientexception",  "httpexception",          "failed host lookup",
+        "connection refused", "connection reset", "connection closed",      "connection timed out",
+        "connection abort",   "timeoutexception", "network is unreachable", "no route to host",
+        "handshake",          "certificate"};
     const QString lower = text.toLower();
     return std::ranges::any_of(signs, [&](const char* sign) { return lower.contains(sign); });
 }

@@ -54,12 +54,15 @@ Task<QStringList> queryProvider(Clock& clock, QUrl url) {
         headArrived.complete();
         return completed();
     };
-    const Task<net::HttpResponse> call = net::sendHttp(
-        clock, {.url = url,
-                .headers = {{"Accept", "application/dns-json"}},
-                .timeouts = {.total = connectLimit + headLimit + bodyLimit, .connect = connectLimit, .send = headLimit, .receive = headLimit},
-                .maxBodyBytes = maxAnswerBytes,
-                .onHead = onHead});
+    const Task<net::HttpResponse> call =
+        net::sendHttp(clock, {.url = url,
+                              .headers = {{"Accept", "application/dns-json"}},
+                              .timeouts = {.total = connectLimit + headLimit + bodyLimit,
+                                           .connect = connectLimit,
+                                           .send = headLimit,
+                                           .receive = headLimit},
+                              .maxBodyBytes = maxAnswerBytes,
+                              .onHead = onHead});
     call.whenDone([headArrived](const auto&) { headArrived.complete(); });
     const Guard clockLives(&clock);
     co_await headArrived.task();

@@ -30,9 +30,9 @@ bool isTlsException(const ErrorPtr& error) {
 }
 
 bool isNetworkException(const ErrorPtr& error) {
-    return mentions(error, {"socketexception", "failed host lookup", "connection refused", "connection reset",
-                            "network is unreachable", "no route to host", "errno = 10057", "errno = 101",
-                            "errno = 113"});
+    return mentions(error,
+                    {"socketexception", "failed host lookup", "connection refused", "connection reset",
+                     "network is unreachable", "no route to host", "errno = 10057", "errno = 101", "errno = 113"});
 }
 
 QString codeText(const AppwriteException& error) {

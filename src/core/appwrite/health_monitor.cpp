@@ -13,7 +13,8 @@ constexpr auto healthLimit = 5s;
 
 /// An error of the backend's own is an answer too.
 Task<bool> apiAlive(Clock& clock, backend::Client client) {
-    const auto answer = co_await attempt(timeout(clock, healthLimit, client->call(backend::HttpMethod::get, "/health")));
+    const auto answer =
+        co_await attempt(timeout(clock, healthLimit, client->call(backend::HttpMethod::get, "/health")));
     if (answer)
         co_return true;
     const auto* refusal = errorAs<backend::AppwriteException>(answer.error());
@@ -22,9 +23,9 @@ Task<bool> apiAlive(Clock& clock, backend::Client client) {
 
 } // namespace
 
-const Provider<std::shared_ptr<AppwriteHealthMonitor>> appwriteHealthMonitorProvider("appwriteHealthMonitor", [](Ref ref) {
-    return std::make_shared<AppwriteHealthMonitor>(ref);
-});
+const Provider<std::shared_ptr<AppwriteHealthMonitor>>
+    appwriteHealthMonitorProvider("appwriteHealthMonitor",
+                                  [](Ref ref) { return std::make_shared<AppwriteHealthMonitor>(ref); });
 
 Task<> AppwriteHealthMonitor::reportUnreachable() {
     const Duration now = scope_.read(clockProvider)->elapsed();
