@@ -1,0 +1,57 @@
+#include "helpdesk_sdk/remote/cable.h"
+
+namespace zz::helpdesk {
+namespace {
+
+QString textOf(const Json& json) {
+    return QString::fromUtf8(dumpJson(json));
+}
+
+QString subscriptionIdentifier(const QString& pubsubToken) {
+    return textOf({{"channel", "RoomChannel"}, {"pubsub_token", pubsubToken}});
+}
+
+ChatwootEvent eventOf(const QString& frame) {
+    const auto json = parseJson(frame.toUtf8());
+    if (!json)
+        throw FormatException("the frame is not JSON");
+    return ChatwootEvent::fromJson(*json);
+}
+
+} // namespace
+
+Cable::Cable(ChatServer server, Diagnostics diagnostics, OnEvent onEvent)
+    : server_(std::move(server)), diagnostics_(std::move(diagnostics)), onEvent_(std::move(onEvent)) {}
+
+Cable::~Cable() {
+    opening_.cancel();
+    frames_.cancel();
+    if (socket_)
+        socket_->close();
+}
+
+Task<> Cable::startWebSocketConnection(QString pubsubToken) {
+    const auto opened = co_await attempt(net::openWebSocket(
+        server_.clock(), {.url = server_.cableUrl(), .route = server_.route(), .openTimeout = {}, .cancel = opening_}));
+    const auto report = [failure = diagnostics_.failure](const ErrorPtr& error) { failure("Chat cable failed", error); };
+    if (!opened)
+        co_return report(opened.error());
+
+    socket_ = *opened;
+    socket_->sendText(textOf({{"command", "subscribe"}, {"identifier", subscriptionIdentifier(pubsubToken)}}));
+    const auto handle = [onEvent = onEvent_, failure = diagnostics_.failure](const QString& frame) {
+        try {
+            onEvent(eventOf(frame));
+        } catch (...) {
+            failure("Chat frame ignored", std::current_exception());
+        }
+    };
+    frames_ = socket_->messages().listen(handle, report);
+}
+
+void Cable::sendAction(const QString& pubsubToken, ChatwootActionType action) {
+    if (socket_)
+        socket_->sendText(textOf(ChatwootAction{.identifier = subscriptionIdentifier(pubsubToken), .data = {action}}.toJson()));
+}
+
+} // namespace zz::helpdesk

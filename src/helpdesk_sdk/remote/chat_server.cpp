@@ -1,0 +1,61 @@
+#include "helpdesk_sdk/remote/chat_server.h"
+
+#include "base/encoding.h"
+
+namespace zz::helpdesk {
+
+QString contactSegment(const std::optional<QString>& contactIdentifier) {
+    const auto segment = encodePathSegment(contactIdentifier.value_or(QString()));
+    if (!segment)
+        throw Error("the contact has no usable identifier");
+    return *segment;
+}
+
+ChatServer::ChatServer(Clock& clock, QString baseUrl, QString inboxIdentifier, net::Route route)
+    : clock_(&clock), clockLives_(&clock), baseUrl_(std::move(baseUrl)), inboxIdentifier_(std::move(inboxIdentifier)),
+      route_(std::move(route)) {}
+
+Clock& ChatServer::clock() const {
+    if (!clockLives_)
+        throw Cancelled();
+    return *clock_;
+}
+
+QString ChatServer::contactsPath() const {
+    return "/public/api/v1/inboxes/" + inboxIdentifier_ + "/contacts";
+}
+
+QString ChatServer::contactPath(const QString& contactIdentifier) const {
+    return contactsPath() + '/' + contactSegment(contactIdentifier);
+}
+
+QString ChatServer::conversationsPath(const QString& contactIdentifier) const {
+    return contactPath(contactIdentifier) + "/conversations";
+}
+
+QString ChatServer::messagesPath(const QString& contactIdentifier, qint64 conversationId) const {
+    return conversationsPath(contactIdentifier) + '/' + QString::number(conversationId) + "/messages";
+}
+
+QUrl ChatServer::cableUrl() const {
+    QUrl url(baseUrl_ + "/cable");
+    url.setScheme(url.scheme().replace("http", "ws"));
+    return url;
+}
+
+Task<QByteArray> ChatServer::send(ChatRequest request) const {
+    net::Headers headers;
+    if (!request.contentType.isEmpty())
+        headers.set("Content-Type", request.contentType);
+    const net::HttpResponse response = co_await net::sendHttp(clock(), {.method = request.method,
+                                                                        .url = QUrl(baseUrl_ + request.path),
+                                                                        .headers = std::move(headers),
+                                                                        .body = std::move(request.body),
+                                                                        .route = route_,
+                                                                        .timeouts = request.timeouts});
+    if (!response.isSuccess())
+        throw HttpStatusException(response.status, response.reason);
+    co_return response.body;
+}
+
+} // namespace zz::helpdesk
