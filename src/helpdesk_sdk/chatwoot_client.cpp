@@ -35,10 +35,14 @@ struct RemoteIdentity {
 };
 
 Task<RemoteIdentity> fetchIdentity(ChatServer server, QString contactIdentifier) {
-    const auto get = [&server](const QString& path) { return server.send({.path = path, .timeouts = restoreTimeouts}); };
+    const auto get = [&server](const QString& path) {
+        return server.send({.path = path, .timeouts = restoreTimeouts});
+    };
     RemoteIdentity identity;
-    identity.contact = co_await readReply(co_await get(server.contactPath(contactIdentifier)), ChatwootContact::fromJson);
-    identity.conversation = co_await readReply(co_await get(server.conversationsPath(contactIdentifier)), newestConversation);
+    identity.contact =
+        co_await readReply(co_await get(server.contactPath(contactIdentifier)), ChatwootContact::fromJson);
+    identity.conversation =
+        co_await readReply(co_await get(server.conversationsPath(contactIdentifier)), newestConversation);
     co_return identity;
 }
 

@@ -36,8 +36,8 @@ public:
                                                         std::optional<ChatwootUser> user);
 
     /// With persistence, the store must be open.
-    ChatwootClient(const ChatEnvironment& environment, const ChatwootParameters& parameters, ChatwootCallbacks callbacks,
-                   std::optional<ChatwootUser> user);
+    ChatwootClient(const ChatEnvironment& environment, const ChatwootParameters& parameters,
+                   ChatwootCallbacks callbacks, std::optional<ChatwootUser> user);
     ~ChatwootClient() { dispose(); }
     Q_DISABLE_COPY_MOVE(ChatwootClient)
 

@@ -51,7 +51,8 @@ Task<> ChatwootRepository::refreshIdentity(int generation) {
     const QList<ChatwootConversation> conversations = co_await service_.getConversations();
     const auto fresh = std::ranges::find(conversations, stored->id, &ChatwootConversation::id);
     if (stillHolds(stored->id, generation))
-        detach(reportingFailure(storage_->conversationDao->saveConversation(fresh == conversations.end() ? *stored : *fresh)));
+        detach(reportingFailure(
+            storage_->conversationDao->saveConversation(fresh == conversations.end() ? *stored : *fresh)));
 }
 
 void ChatwootRepository::getPersistedMessages() {
@@ -129,7 +130,8 @@ void ChatwootRepository::listenForEvents() {
 
 void ChatwootRepository::sendAction(ChatwootActionType action) {
     if (cable_)
-        cable_->sendAction(storage_->contactDao->getContact().value_or(ChatwootContact()).pubsubToken.value_or(""), action);
+        cable_->sendAction(storage_->contactDao->getContact().value_or(ChatwootContact()).pubsubToken.value_or(""),
+                           action);
 }
 
 void ChatwootRepository::dispose() {

@@ -44,7 +44,10 @@ ChatwootEventMessageUser ChatwootEventMessageUser::fromJson(const Json& json) {
 }
 
 Json ChatwootEventMessageUser::toJson() const {
-    return {{"avatar_url", orNull(avatarUrl)}, {"id", orNull(id)}, {"name", orNull(name)}, {"thumbnail", orNull(thumbnail)}};
+    return {{"avatar_url", orNull(avatarUrl)},
+            {"id", orNull(id)},
+            {"name", orNull(name)},
+            {"thumbnail", orNull(thumbnail)}};
 }
 
 ChatwootMessage ChatwootMessage::fromJson(const Json& json) {
@@ -88,9 +91,12 @@ Json ChatwootConversation::toJson() const {
 }
 
 Json ChatwootUser::toJson() const {
-    return {{"identifier", orNull(identifier)}, {"identifier_hash", orNull(identifierHash)},
-            {"name", orNull(name)},             {"email", orNull(email)},
-            {"avatar_url", orNull(avatarUrl)},  {"custom_attributes", customAttributes}};
+    return {{"identifier", orNull(identifier)},
+            {"identifier_hash", orNull(identifierHash)},
+            {"name", orNull(name)},
+            {"email", orNull(email)},
+            {"avatar_url", orNull(avatarUrl)},
+            {"custom_attributes", customAttributes}};
 }
 
 Json ChatwootNewMessageRequest::toJson() const {

@@ -19,7 +19,8 @@ ChatwootClientException noConversation() {
 
 } // namespace
 
-ChatwootClientApiInterceptor::ChatwootClientApiInterceptor(const ChatServer& server, std::shared_ptr<LocalStorage> storage)
+ChatwootClientApiInterceptor::ChatwootClientApiInterceptor(const ChatServer& server,
+                                                           std::shared_ptr<LocalStorage> storage)
     : inboxIdentifier_(server.inboxIdentifier()), storage_(std::move(storage)), authService_(server) {}
 
 Task<ChatRequest> ChatwootClientApiInterceptor::onRequest(ChatRequest request, int generation) {
@@ -37,7 +38,8 @@ Task<ChatRequest> ChatwootClientApiInterceptor::prepare(ChatRequest request, int
     const auto contact = storage_->contactDao->getContact();
     if (!contact)
         throw noContact();
-    request.path.replace(inboxPlaceholder, inboxIdentifier_).replace(contactPlaceholder, contactSegment(contact->sourceId));
+    request.path.replace(inboxPlaceholder, inboxIdentifier_)
+        .replace(contactPlaceholder, contactSegment(contact->sourceId));
     if (!request.path.contains(conversationPlaceholder))
         co_return request;
 

@@ -33,7 +33,9 @@ Cable::~Cable() {
 Task<> Cable::startWebSocketConnection(QString pubsubToken) {
     const auto opened = co_await attempt(net::openWebSocket(
         server_.clock(), {.url = server_.cableUrl(), .route = server_.route(), .openTimeout = {}, .cancel = opening_}));
-    const auto report = [failure = diagnostics_.failure](const ErrorPtr& error) { failure("Chat cable failed", error); };
+    const auto report = [failure = diagnostics_.failure](const ErrorPtr& error) {
+        failure("Chat cable failed", error);
+    };
     if (!opened)
         co_return report(opened.error());
 
@@ -51,7 +53,8 @@ Task<> Cable::startWebSocketConnection(QString pubsubToken) {
 
 void Cable::sendAction(const QString& pubsubToken, ChatwootActionType action) {
     if (socket_)
-        socket_->sendText(textOf(ChatwootAction{.identifier = subscriptionIdentifier(pubsubToken), .data = {action}}.toJson()));
+        socket_->sendText(
+            textOf(ChatwootAction{.identifier = subscriptionIdentifier(pubsubToken), .data = {action}}.toJson()));
 }
 
 } // namespace zz::helpdesk

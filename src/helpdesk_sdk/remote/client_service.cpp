@@ -36,7 +36,8 @@ Task<ChatwootMessage> ChatwootClientService::createMessage(ChatwootNewMessageReq
 Task<ChatwootMessage> ChatwootClientService::createMessageWithAttachments(ChatwootNewMessageRequest request,
                                                                           QStringList filePaths) {
     const int generation = storage_->generation();
-    const MultipartForm form = co_await runInBackground([request, filePaths] { return messageForm(request, filePaths); });
+    const MultipartForm form =
+        co_await runInBackground([request, filePaths] { return messageForm(request, filePaths); });
     co_return co_await postMessage(form.contentType, form.body, generation);
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 /// A quote or a line break would end the header early.
 QByteArray quoted(const QString& fileName) {
-    return '"' + fileName.toUtf8().replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A").replace('\\', "%5C") + '"';
+    return '"' + fileName.toUtf8().replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A").replace('\\', "%5C") +
+           '"';
 }
 
 QByteArray contentOf(const QString& path) {

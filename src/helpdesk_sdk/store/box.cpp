@@ -30,7 +30,8 @@ Box::Entries decode(const QByteArray& bytes) {
     // Qt's reader limits depth and lengths, which the other one takes on trust.
     QCborParserError checked;
     QCborValue::fromCbor(bytes, &checked);
-    Json pairs = checked.error == QCborError::NoError ? Json::from_cbor(bytes.begin(), bytes.end(), true, false) : Json();
+    Json pairs =
+        checked.error == QCborError::NoError ? Json::from_cbor(bytes.begin(), bytes.end(), true, false) : Json();
     if (!pairs.is_array())
         throw FormatException("box file");
     Box::Entries entries;

@@ -61,7 +61,8 @@ Task<> PersistedChatwootConversationDao::deleteConversation() {
     if (!store_->instanceToConversation.get(instance_))
         return completed();
     const auto id = linkedId();
-    return finish({store_->instanceToConversation.remove(instance_), id ? store_->conversations.remove(*id) : completed()});
+    return finish(
+        {store_->instanceToConversation.remove(instance_), id ? store_->conversations.remove(*id) : completed()});
 }
 
 Task<> PersistedChatwootConversationDao::clearAll() {

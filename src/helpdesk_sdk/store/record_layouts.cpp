@@ -36,7 +36,9 @@ public:
     }
 
     std::optional<QString> text(int number) const { return asText(ofKind(number, any(number).is_string())); }
-    std::optional<qint64> integer(int number) const { return asInteger(ofKind(number, any(number).is_number_integer())); }
+    std::optional<qint64> integer(int number) const {
+        return asInteger(ofKind(number, any(number).is_number_integer()));
+    }
     const Json& list(int number) const { return ofKind(number, any(number).is_array()); }
     const Json& map(int number) const { return ofKind(number, any(number).is_object()); }
 
@@ -77,7 +79,8 @@ template <> Json ChatwootConversationAdapter::write(const ChatwootConversation& 
     Json messages = Json::array();
     for (const ChatwootMessage& message : record.messages)
         messages.push_back(ChatwootMessageAdapter::write(message));
-    return recordOf(typeId, record.id, record.inboxId, std::move(messages), ChatwootContactAdapter::write(record.contact));
+    return recordOf(typeId, record.id, record.inboxId, std::move(messages),
+                    ChatwootContactAdapter::write(record.contact));
 }
 
 template <> ChatwootConversation ChatwootConversationAdapter::read(const Json& stored) {
