@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #ifdef _WIN32
 #define CORE_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -19,12 +23,19 @@ StandInCore& core() {
     return StandInCore::instance();
 }
 
-/// Nobody frees it, as with the real core.
-[[gnu::noinline]] char* coreResultBlock(const StandInCore::Reply& reply) {
+/// Nobody frees the texts that cross the boundary. Marking them spares each test the slow way of a suppression.
+char* kept(char* block) {
+#if __has_feature(address_sanitizer)
+    __lsan_ignore_object(block);
+#endif
+    return block;
+}
+
+char* resultBlock(const StandInCore::Reply& reply) {
     if (!reply)
         return nullptr;
     const std::size_t size = reply->size() + 1;
-    return static_cast<char*>(std::memcpy(std::malloc(size), reply->c_str(), size));
+    return kept(static_cast<char*>(std::memcpy(std::malloc(size), reply->c_str(), size)));
 }
 
 } // namespace
@@ -35,40 +46,40 @@ CORE_EXPORT void setupOnce(void* api) {
 
 #ifndef WITHOUT_SETUP_EXPORT
 CORE_EXPORT char* setup(char* baseDir, char* workingDir, char* tempDir, long long statusPort, unsigned char debug) {
-    return coreResultBlock(core().setup(baseDir, workingDir, tempDir, statusPort, debug));
+    return resultBlock(core().setup(kept(baseDir), kept(workingDir), kept(tempDir), statusPort, debug));
 }
 #endif
 
 CORE_EXPORT char* changeConfigOptions(char* json) {
-    return coreResultBlock(core().changeConfigOptions(json));
+    return resultBlock(core().changeConfigOptions(kept(json)));
 }
 
 CORE_EXPORT char* generateConfig(char* path) {
-    return coreResultBlock(core().generateConfig(path));
+    return resultBlock(core().generateConfig(kept(path)));
 }
 
 CORE_EXPORT char* start(char* path, unsigned char disableMemoryLimit) {
-    return coreResultBlock(core().start(path, disableMemoryLimit));
+    return resultBlock(core().start(kept(path), disableMemoryLimit));
 }
 
 CORE_EXPORT char* stop() {
-    return coreResultBlock(core().stop());
+    return resultBlock(core().stop());
 }
 
 CORE_EXPORT char* startCommandClient(int client, long long port) {
-    return coreResultBlock(core().startCommandClient(client, port));
+    return resultBlock(core().startCommandClient(client, port));
 }
 
 CORE_EXPORT char* stopCommandClient(int client) {
-    return coreResultBlock(core().stopCommandClient(client));
+    return resultBlock(core().stopCommandClient(client));
 }
 
 CORE_EXPORT char* selectOutbound(char* groupTag, char* outboundTag) {
-    return coreResultBlock(core().selectOutbound(groupTag, outboundTag));
+    return resultBlock(core().selectOutbound(kept(groupTag), kept(outboundTag)));
 }
 
 CORE_EXPORT char* urlTest(char* groupTag) {
-    return coreResultBlock(core().urlTest(groupTag));
+    return resultBlock(core().urlTest(kept(groupTag)));
 }
 
 CORE_EXPORT zz::sandbox::CoreControl* sandboxCoreControl() {

@@ -1,0 +1,96 @@
+#include "fixture.h"
+#include "singbox/service/log_tail.h"
+
+#include <QFile>
+
+namespace zz::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct CoreLog : BridgeTest {
+    void append(const QByteArray& bytes) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(bytes);
+    }
+
+    QString path = homePath("box.log");
+};
+
+QByteArray numberedLines(int first, int last) {
+    QByteArray text;
+    for (int number = first; number <= last; ++number)
+        text += QByteArray::number(number) + '\n';
+    return text;
+}
+
+TEST_F(CoreLog, KeepsTheLastLinesThroughGrowthClearingAndRotation) {
+    append(numberedLines(1, 1000));
+    const Heard log(service->watchLogs(path));
+    const Heard other(service->watchLogs(path));
+    const auto waitForLine = [&](const QString& line) {
+        waitUntil([&] { return log.values.back().contains(line) && other.values.back().contains(line); });
+    };
+    ASSERT_EQ(log.values.size(), 1u);
+    EXPECT_EQ(log.values.back().join('\n') + '\n', numberedLines(701, 1000));
+
+    append(numberedLines(1001, 1010));
+    waitForLine("1010");
+    EXPECT_EQ(log.values.back().join('\n') + '\n', numberedLines(711, 1010));
+
+    EXPECT_TRUE(await(service->clearLogs()()));
+    append("after clearing\n");
+    waitForLine("after clearing");
+
+    ASSERT_TRUE(QFile::rename(path, homePath("box.prev.log")));
+    settle();
+    append("new file\n");
+    waitForLine("new file");
+    append("still followed\n");
+    waitForLine("still followed");
+    EXPECT_THAT(log.values.back(), ElementsAre("after clearing", "new file", "still followed"));
+    EXPECT_FALSE(log.done);
+}
+
+TEST_F(CoreLog, ReadsWhateverPiecesTheWriterLeaves) {
+    const std::pair<QByteArrayList, QStringList> cases[] = {
+        {{"a\r\nb\rc\n\nd"}, {"a", "b", "c", "", "d"}},
+        {{"half", " a line\n"}, {"half", " a line"}},
+        {{"a\r", "\nb\n"}, {"a", "b"}},
+        {{"a\n\xf0", "\x9f\x94", "\x92\n"}, {"a", "🔒"}},
+    };
+    for (const auto& [pieces, expected] : cases) {
+        QFile::remove(path);
+        LogTail tail;
+        for (const QByteArray& piece : pieces) {
+            append(piece);
+            tail.read(path);
+        }
+        EXPECT_EQ(tail.lines(), expected);
+    }
+}
+
+TEST_F(CoreLog, AShorterFileIsReadFromItsBeginning) {
+    LogTail tail;
+    writeFile(path, "a long first line\n");
+    tail.read(path);
+    writeFile(path, "short\n");
+    tail.read(path);
+    EXPECT_THAT(tail.lines(), ElementsAre("a long first line", "short"));
+}
+
+TEST_F(CoreLog, AMissingFileOrInvalidBytesEndTheStream) {
+    const Heard missing(service->watchLogs(path));
+    EXPECT_TRUE(missing.done && missing.errors.size() == 1);
+
+    append("");
+    const Heard log(service->watchLogs(path));
+    append("\xff\n");
+    waitUntil([&] { return log.done; });
+    EXPECT_THAT(log.values, ElementsAre(QStringList()));
+    EXPECT_EQ(log.errors.size(), 1);
+}
+
+} // namespace
+} // namespace zz::test
