@@ -79,7 +79,6 @@ public:
 
 private:
     class Call;
-    struct Operation;
     struct Failure {
         QString method;
         QString pattern;
@@ -87,8 +86,6 @@ private:
         int times;
     };
 
-    static const QList<Operation>& operations();
-    Reply dispatch(Request request);
     void throwScriptedFailure(const Request& request);
     /// Null for a guest.
     const Session* sessionOf(const Request& request) const;

@@ -23,6 +23,7 @@ struct Change {
     QString action;
     QJsonObject document;
     Readers readers;
+    Readers collectionReaders;
 };
 
 class Database {

@@ -97,7 +97,7 @@ private:
     QString project_;
     net::Headers headers_;
     CookieJar cookieJar_;
-    std::optional<Task<>> initialisation_;
+    Task<> initialisation_;
 };
 
 using Client = std::shared_ptr<ClientIO>;
