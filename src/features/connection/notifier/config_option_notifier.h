@@ -6,6 +6,6 @@
 namespace zz {
 
 /// False unless the core runs. It is asked anew when the core comes up, so a change made while connecting counts.
-extern const ProviderOf<AsyncValue<bool>>& configOptionNotifierProvider;
+extern const Provider<AsyncValue<bool>> configOptionNotifierProvider;
 
 } // namespace zz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "async/coalescing_runner.h"
+#include "async/serial_queue.h"
 #include "core/logger/logger.h"
 #include "core/state/notifier.h"
 #include "features/connection/model/connection_status.h"
@@ -27,35 +28,41 @@ public:
 
 private:
     using Servers = QList<ServerEntity>;
+    using Outcome = std::expected<void, ConnectionFailure>;
 
     std::optional<ConnectionStatus> status() const;
     bool isConnected() const;
-    bool acceptsToggle();
+    bool acceptsToggle() const;
     void onStatus(const ConnectionStatus& status);
     void setPhase(ConnectionPhase phase);
-    void fail(ConnectionFailure failure);
 
     Task<> connect();
-    Task<> prepareAndStart();
+    Task<Outcome> prepareAndStart();
     Task<Servers> awaitServers();
-    Task<> handleConnectFailure(ConnectionFailure failure);
+    Task<Outcome> startCore(QString config, QString profileKey);
     Task<> stop();
+    Task<Outcome> stopCore();
 
     Task<> warmUp(ServerEntity server);
     Task<> reconnectForSelection();
     Task<> reconnect();
-    bool profileChanged();
+    bool profileChanged() const;
 
     void restoreProfile();
-    Task<> rememberProfile(Servers servers, ServerEntity server);
+    Task<> rememberProfile(QString key);
     Task<> forgetProfile();
 
     CoalescingRunner reconnectRunner_;
+    /// Keeps a stop, which deletes the files and the profile key, from running into the middle of a start.
+    SerialQueue startsAndStops_;
+    /// The core was asked to start, and has since neither refused, nor been stopped, nor reported a failure.
+    /// The status can lag behind this.
+    bool coreMayRun_ = false;
 };
 
 extern const NotifierProvider<ConnectionNotifier> connectionNotifierProvider;
 
 /// Whether the status is connected. Loading until the first status, and false in the error state.
-extern const ProviderOf<AsyncValue<bool>>& serviceRunningProvider;
+extern const Provider<AsyncValue<bool>> serviceRunningProvider;
 
 } // namespace zz

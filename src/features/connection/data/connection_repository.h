@@ -1,0 +1,69 @@
+/// The steps by which a configuration document becomes a running tunnel, and by which that is stopped again.
+#pragma once
+
+#include "async/clock.h"
+#include "features/config_option/config_option_repository.h"
+#include "features/connection/data/connection_platform_source.h"
+#include "features/connection/model/connection_status.h"
+#include "features/rule_sets/bundled_rule_sets_service.h"
+#include "singbox/service/singbox_service.h"
+
+namespace zz {
+
+template <class T = void> using ConnectionResult = std::expected<T, ConnectionFailure>;
+
+class ConnectionRepository {
+public:
+    virtual ~ConnectionRepository() = default;
+
+    /// Gives a new listener the latest status at once.
+    virtual Stream<ConnectionStatus> watchConnectionStatus() = 0;
+
+    /// Success means that the core took the document; only the status tells whether the tunnel came up.
+    /// Keep the repository until the task has ended.
+    virtual LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) = 0;
+    virtual LazyTask<ConnectionResult<>> disconnect() = 0;
+
+    /// The options that the last connect sent, even if the core refused them.
+    virtual const std::optional<SingboxConfigOption>& appliedConfigOption() const = 0;
+};
+
+class ConnectionRepositoryImpl final : public ConnectionRepository, public Guarded, InfraLogger {
+public:
+    struct Dependencies {
+        Clock& clock;
+        Directories directories;
+        std::shared_ptr<SingboxService> singboxService;
+        std::shared_ptr<ConnectionPlatformSource> platformSource;
+        std::shared_ptr<ConfigOptionRepository> configOptionRepository;
+        LazyTask<std::shared_ptr<BundledRuleSetsService>> bundledRuleSetsService;
+    };
+
+    explicit ConnectionRepositoryImpl(Dependencies dependencies) : uses_(std::move(dependencies)) {}
+
+    Stream<ConnectionStatus> watchConnectionStatus() override;
+    LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) override;
+    LazyTask<ConnectionResult<>> disconnect() override;
+    const std::optional<SingboxConfigOption>& appliedConfigOption() const override { return applied_; }
+
+private:
+    Task<ConnectionResult<>> runConnect(QString config, bool disableMemoryLimit);
+    Task<ConnectionResult<>> runDisconnect();
+
+    Task<ConnectionResult<SingboxConfigOption>> getConfigOption();
+    Task<bool> mayUse(bool tun);
+    Task<> logPrivileges(bool tun);
+    Task<ConnectionResult<>> setup();
+    Task<ConnectionResult<>> applyConfigOption(SingboxConfigOption options);
+    Task<ConnectionResult<>> start(QString config, SingboxConfigOption options, bool disableMemoryLimit);
+    Task<QString> localizeRuleSets(QString stem, SingboxConfigOption options);
+    Task<> prune(QStringList keep);
+
+    QString tempPath(const QString& name) const { return uses_.directories.tempDir + '/' + name; }
+
+    Dependencies uses_;
+    std::optional<SingboxConfigOption> applied_;
+    bool isSetUp_ = false;
+};
+
+} // namespace zz

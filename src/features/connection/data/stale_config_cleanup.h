@@ -1,0 +1,15 @@
+/// Removes, at start, the core configurations that an earlier run left behind: they hold keys.
+#pragma once
+
+#include "features/connection/model/core_config_files.h"
+
+namespace zz {
+
+struct StaleConfigCleanup {
+    /// Blocks, and gives the names of the files that it deleted. One that cannot be deleted is skipped.
+    static QStringList run(const QString& tempDir, const QString& workingDir);
+
+    static bool isTempConfigName(const QString& name) { return CoreConfigFiles::isTempConfigName(name); }
+};
+
+} // namespace zz
