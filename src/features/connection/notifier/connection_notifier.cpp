@@ -198,7 +198,7 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
         co_return std::unexpected(ConnectionFailure::invalidConfig());
     }
     const QString key = ServerConfigGenerator::profileKey(true, server, servers).value();
-    co_return co_await startsAndStops_.add<Outcome>([=, this] { return startCore(config, key); });
+    co_return co_await startsAndStops_.add([=, this] { return startCore(config, key); });
 }
 
 Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
@@ -233,7 +233,7 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, 
 }
 
 Task<> ConnectionNotifier::stop() {
-    if (const Outcome stopped = co_await startsAndStops_.add<Outcome>([this] { return stopCore(); }); !stopped)
+    if (const Outcome stopped = co_await startsAndStops_.add([this] { return stopCore(); }); !stopped)
         setError(std::make_exception_ptr(stopped.error()));
 }
 

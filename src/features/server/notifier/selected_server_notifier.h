@@ -7,8 +7,8 @@
 
 namespace zz {
 
-/// Starts as the automatic choice and becomes the stored one as soon as that is read. It follows the catalogue's
-/// entry of the same id, whose link may be renewed; compare by id.
+/// Starts as the automatic choice and becomes the stored one as soon as that is read. The catalogue's copy of the
+/// server may be newer, so compare by id.
 class SelectedServerNotifier : public Notifier<ServerEntity>, AppLogger {
 public:
     ServerEntity build(Ref ref) override;
@@ -21,9 +21,7 @@ public:
 
 private:
     Task<> restore();
-    Task<> importLegacyChoice();
-    Task<> store(ServerEntity server);
-    void followCatalogue();
+    Task<std::optional<QString>> importLegacyChoice(std::optional<QString> stored);
 
     Task<> restored_ = completed();
     bool pickedByUser_ = false;

@@ -15,7 +15,7 @@ public:
 
 /// The servers that the signed-in account may use, numeric ids first and ascending; the automatic choice is not among
 /// them. To fetch again, invalidate it and await its `future`, which fails when no scope could be fetched. Loading and
-/// failed states carry the last list. In offline mode the list is empty.
+/// failed states carry the last list. In offline mode the fetch fails at once.
 extern const NotifierProvider<ServerListNotifier> serverListProvider;
 
 /// Whether the last fetch covered every scope. One that the account may not read counts as covered.
