@@ -98,8 +98,6 @@ bool ConnectionNotifier::isConnected() const {
 
 void ConnectionNotifier::onStatus(const ConnectionStatus& status) {
     logger().info("connection status: " + status.format());
-    if (status.connectionFailure)
-        coreMayRun_ = false;
     ref().set(serverUpdatesDeferredProvider, !status.isDisconnected());
 }
 
@@ -211,7 +209,7 @@ Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
 }
 
 Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, QString profileKey) {
-    // A press that came ahead of the core's first status, or a reconnect whose stop failed.
+    // After a press that came ahead of the core's first status, a stop that failed, or a crash.
     if (coreMayRun_) {
         if (Outcome stopped = co_await stopCore(); !stopped && isConnected())
             co_return stopped;
@@ -220,10 +218,10 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, 
     setPhase(ConnectionPhase::startingCore);
 
     const auto repository = ref().read(connectionRepositoryProvider);
-    const bool mayRunAlready = std::exchange(coreMayRun_, true);
     const Outcome outcome = co_await repository->connect(config, ref().read(Preferences::disableMemoryLimit))();
-    if (!outcome) {
-        coreMayRun_ = coreMayRun_ && mayRunAlready;
+    if (outcome) {
+        coreMayRun_ = true;
+    } else {
         logger().warning("error connecting", std::make_exception_ptr(outcome.error()));
         if (outcome.error().toString().contains("panic"))
             logger().error("core panic on connect: " + outcome.error().toString());

@@ -55,8 +55,7 @@ private:
     CoalescingRunner reconnectRunner_;
     /// Keeps a stop, which deletes the files and the profile key, from running into the middle of a start.
     SerialQueue startsAndStops_;
-    /// The core was asked to start, and has since neither refused, nor been stopped, nor reported a failure.
-    /// The status can lag behind this.
+    /// The core was started and not stopped since. The status cannot tell that, as it may lag.
     bool coreMayRun_ = false;
 };
 
