@@ -4,6 +4,8 @@
 #include "core/logger/logger.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace zz {
 namespace {
@@ -66,18 +68,16 @@ QList<ServerEntity> ScopeServers::merge(const std::vector<ScopeServers>& scopes)
     using Entry = const std::pair<const Rank, ServerEntity>*;
     std::vector<Entry> entries;
     for (const ScopeServers& scope : scopes) {
-        const auto earlier = std::ssize(entries);
+        std::vector<Entry> added;
         for (const auto& entry : scope.servers_)
-            entries.push_back(&entry);
-        std::inplace_merge(entries.begin(), entries.begin() + earlier, entries.end(),
-                           [](Entry left, Entry right) { return left->first < right->first; });
+            added.push_back(&entry);
+        std::ranges::set_union(std::exchange(entries, {}), added, std::back_inserter(entries),
+                               [](Entry left, Entry right) { return left->first < right->first; });
     }
     QList<ServerEntity> servers;
     servers.reserve(std::ssize(entries));
-    for (const Entry entry : entries) {
-        if (servers.isEmpty() || servers.constLast().id != entry->second.id)
-            servers.append(entry->second);
-    }
+    for (const Entry entry : entries)
+        servers.append(entry->second);
     return servers;
 }
 
