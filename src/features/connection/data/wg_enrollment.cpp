@@ -53,7 +53,7 @@ Json decode(const QString& text) {
 const Provider<std::shared_ptr<WgEnrollment>> wgEnrollmentProvider("wgEnrollment", [](Ref ref) {
     return std::make_shared<WgEnrollment>(
         *ref.read(clockProvider), [ref] { return ref.future(appwriteClientProvider); },
-        SecureAuthStorage::installedStorage());
+        SecureAuthStorage::installedStorage);
 });
 
 std::optional<WgCredentials> WgEnrollment::credentials(const QString& nodeId) const {
