@@ -50,7 +50,7 @@ protected:
     ManualClock clock;
     sandbox::Backend backend;
     sandbox::HttpServer& server = backend.addEndpoint();
-    backend::Client client = backend::createClient();
+    backend::Client client = backend::createClient({.clock = &clock});
     std::shared_ptr<Storage> storage = std::make_shared<Storage>();
     std::unique_ptr<WgEnrollment> enrollment;
 };
@@ -109,6 +109,10 @@ TEST_F(Enrollment, AConnectKeepsToItsBudget) {
     await(preparing);
     EXPECT_TRUE(log.contains("«b» — на повтор времени не осталось"));
     EXPECT_TRUE(log.contains("время подготовки вышло, «c» — без ключа"));
+
+    server.release();
+    waitUntil([&] { return client.use_count() == 1; });
+    EXPECT_EQ(enrollment->credentials("a"), std::nullopt) << "a late answer is dropped";
 }
 
 TEST_F(Enrollment, AFailedWarmUpRestsForFiveMinutes) {
