@@ -128,7 +128,13 @@ TEST_F(ServerList, AFailedScopeLeavesItIncompleteAndOnlySilenceAlarmsTheHealthMo
     waitUntil([&] { return server.held().size() == 3; });
     container.clock.advance(30s);
     EXPECT_ANY_THROW(await(loading));
-    waitUntil([&] { return server.requests("GET", "/v1/health").size() == 1; });
+    waitUntil([&] { return log.contains("Запрос не прошёл, но ответ получен"); });
+
+    const auto holders = client.use_count();
+    server.release();
+    waitUntil([&] { return client.use_count() <= holders - 3; });
+    settleBackground();
+    EXPECT_TRUE(container.read(serverListProvider).hasError()) << "a late answer is dropped";
 }
 
 TEST_F(ServerList, ABurstOfEventsIsOneChangeAndWaitsWhileTheTunnelIsUp) {
