@@ -19,9 +19,9 @@ constexpr double stallLimitMs = 50;
 
 void put(sandbox::Backend& backend, int number, const QString& city) {
     const QString id = QString::number(100 + number);
-    const QString link = "vless://11111111-2222-3333-4444-555555555555@node" + id +
-                         ".example:443?security=reality&sni=cover.example&fp=chrome&sid=0123abcd&pbk=" +
-                         QString(43, 'k');
+    const QString link =
+        "vless://11111111-2222-3333-4444-555555555555@node" + id +
+        ".example:443?security=reality&sni=cover.example&fp=chrome&sid=0123abcd&pbk=" + QString(43, 'k');
     backend.database.put("public_servers", id, {{"country", "Germany"}, {"city", city}, {"url", link}});
 }
 

@@ -1,6 +1,7 @@
 #include "sandbox/backend/backend.h"
 
 #include "sandbox/backend/call.h"
+#include "sandbox/backend/wg_enroll.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -48,6 +49,7 @@ QJsonArray eventsOf(const Change& change) {
 
 Backend::Backend(BackendOptions options)
     : database(options.databaseId, [this](const Change& change) { publish(change); }), options_(std::move(options)) {
+    setFunction("wg_enroll", wgEnrollFunction());
     setFunction("delete_account", [this](const FunctionCall& call) {
         if (call.userId.isEmpty())
             return FunctionResult::json({{"success", false}, {"error", "unauthorized"}}, 401);

@@ -67,7 +67,7 @@ public:
     QList<Request> requests(const QString& method = "*", const QString& pattern = "/*") const;
     void clearRequests() { requests_.clear(); }
 
-    /// An unknown function is a 404. "delete_account" is there from the start.
+    /// An unknown function is a 404. "delete_account" and "wg_enroll" are there from the start.
     void setFunction(const QString& functionId, Function function) { functions_[functionId] = std::move(function); }
     QList<FunctionCall> functionCalls(const QString& functionId) const;
 

@@ -52,7 +52,9 @@ protected:
     AsyncValue<ConnectionStatus> state() { return container.read(connectionNotifierProvider); }
     ConnectionPhase phase() { return container.read(connectionPhaseProvider); }
     std::optional<QString> storedProfile() { return container.preferences->getString("active_core_profile_key"); }
-    void select(const ServerEntity& choice) { await(container.notifier(selectedServerNotifierProvider).select(choice)); }
+    void select(const ServerEntity& choice) {
+        await(container.notifier(selectedServerNotifierProvider).select(choice));
+    }
     void toggle() { await(connection().toggleConnection()); }
 
     std::optional<ConnectionFailure> failure() {
@@ -62,7 +64,8 @@ protected:
     }
 
     void waitFor(const ConnectionStatus& status) {
-        waitUntil([&] { return state() == AsyncValue<ConnectionStatus>::data(status) && phase() == ConnectionPhase::idle; });
+        waitUntil(
+            [&] { return state() == AsyncValue<ConnectionStatus>::data(status) && phase() == ConnectionPhase::idle; });
     }
 
     void connectTo(const ServerEntity& choice) {

@@ -45,7 +45,8 @@ TEST_F(Repository, OnlyItsOwnFilesAreEverDeleted) {
     EXPECT_EQ(StaleConfigCleanup::run(folders.tempDir, folders.workingDir),
               (QStringList{"config.json", "config_fedcba9876543210.json"}));
 
-    plant({"config_fedcba9876543210.json", "config_fedcba9876543210.full.json", "temp_config.json", "temp_config_full.json"});
+    plant({"config_fedcba9876543210.json", "config_fedcba9876543210.full.json", "temp_config.json",
+           "temp_config_full.json"});
     ASSERT_TRUE(await(connect()));
     EXPECT_EQ(tempFiles().size(), untouched.size() + 1);
     EXPECT_EQ(readFile(inTemp(plainName)), config.toUtf8());

@@ -166,8 +166,8 @@ TEST_F(ServerList, AnEventIsNotUndoneByAnOlderReply) {
     const Task<Servers> loading = container.future(serverListProvider);
     waitUntil([&] { return backend.requests("GET", anyScope).size() == 2 && realtime()->isConnected(); });
     int heard = 0;
-    const auto twin = realtime()->subscribeTo(
-        {"databases." + settings.backend.databaseId + ".collections.public_servers.documents"});
+    const auto twin =
+        realtime()->subscribeTo({"databases." + settings.backend.databaseId + ".collections.public_servers.documents"});
     listening = twin.stream().listen([&](const backend::RealtimeMessage&) { ++heard; });
     backend.database.remove("public_servers", "101");
     waitUntil([&] { return heard == 1; });
