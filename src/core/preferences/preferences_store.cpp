@@ -115,16 +115,26 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString& key) c
 }
 
 Task<bool> PreferencesStore::set(const QString& key, const PreferenceValue& value) {
-    if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
-        Logger("preferences").warning("refusing a non-finite value for [" + key + "]");
-        return completed(false);
-    }
-    members_->object[memberOfKey(key)] = preferenceToJson(value);
-    return save();
+    return change({{key, value}});
 }
 
 Task<bool> PreferencesStore::remove(const QString& key) {
-    members_->object.erase(memberOfKey(key));
+    return change({{key, std::nullopt}});
+}
+
+Task<bool> PreferencesStore::change(const std::vector<std::pair<QString, std::optional<PreferenceValue>>>& changes) {
+    for (const auto& [key, value] : changes) {
+        if (const auto* real = value ? std::get_if<double>(&*value) : nullptr; real && !std::isfinite(*real)) {
+            Logger("preferences").warning("refusing a non-finite value for [" + key + "]");
+            return completed(false);
+        }
+    }
+    for (const auto& [key, value] : changes) {
+        if (value)
+            members_->object[memberOfKey(key)] = preferenceToJson(*value);
+        else
+            members_->object.erase(memberOfKey(key));
+    }
     return save();
 }
 

@@ -58,6 +58,16 @@ public:
     std::optional<double> getDouble(const QString& key) const;
     std::optional<QStringList> getStringList(const QString& key) const;
 
+    /// `fallback` for a missing key and for a value of another type.
+    template <class T> T valueOr(const QString& key, T fallback) const {
+        try {
+            const std::optional<PreferenceValue> value = get(key);
+            return value && std::holds_alternative<T>(*value) ? std::get<T>(*value) : fallback;
+        } catch (const PreferenceTypeException&) {
+            return fallback;
+        }
+    }
+
     /// A real that is not finite gives false and changes nothing: JSON cannot hold it.
     Task<bool> set(const QString& key, const PreferenceValue& value);
     Task<bool> setString(const QString& key, const QString& value) { return set(key, value); }
@@ -68,6 +78,8 @@ public:
     Task<bool> setStringList(const QString& key, const QStringList& value) { return set(key, value); }
 
     Task<bool> remove(const QString& key);
+    /// Sets several keys, or removes those without a value, in one write: the file has all of it or none.
+    Task<bool> change(const std::vector<std::pair<QString, std::optional<PreferenceValue>>>& changes);
     Task<bool> clear();
 
     /// Ends when every change made so far has reached the file or failed to. Await it before ending the process.

@@ -20,6 +20,7 @@ Task<> run(std::function<void()> action) {
 
 const Provider<WindowControls> windowControlsProvider("windowControls", [](Ref) { return WindowControls(); });
 const StateProvider<bool> appInForegroundProvider("appInForeground", true);
+const StateProvider<bool> windowVisibleProvider("windowVisible", true);
 const NotifierProvider<WindowNotifier> windowNotifierProvider("window");
 
 void WindowNotifier::open() {

@@ -19,6 +19,9 @@ extern const Provider<WindowControls> windowControlsProvider;
 /// False while the window is hidden in the tray or minimised, or another program is the active one.
 extern const StateProvider<bool> appInForegroundProvider;
 
+/// False while the window is hidden in the tray or minimised, whichever program is active.
+extern const StateProvider<bool> windowVisibleProvider;
+
 /// Its state is whether the app is quitting.
 class WindowNotifier final : public Notifier<bool>, AppLogger {
 public:
