@@ -1,14 +1,16 @@
 /// The entry of the released program.
+#include "app/bootstrap.h"
+#include "core/services/app_instance.h"
+#include "core/settings/process_settings.h"
+#include "core/settings/settings.h"
+#include "platform/command_line.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
-    const QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle("ZizuvideZEZ");
-    window.setMinimumSize(368, 568);
-    window.resize(868, 668);
-    window.show();
-    return QApplication::exec();
+    zz::setProcessSettings(zz::compiledSettings());
+    zz::platform::CommandLine commandLine(argc, argv);
+    const QApplication application(commandLine.toolkitArgc(), commandLine.toolkitArgv());
+    const zz::AppInstance instance(commandLine.link());
+    return instance.isFirst() ? zz::runApp({.links = instance.linkSource()}) : 0;
 }

@@ -5,6 +5,7 @@
 #include "core/preferences/preferences_provider.h"
 #include "core/services/app_process.h"
 #include "core/state/ambient.h"
+#include "features/connection/notifier/connection_notifier.h"
 
 namespace zz {
 namespace {
@@ -65,7 +66,7 @@ Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step) {
 }
 
 Task<> WindowNotifier::disconnect() {
-    co_return;
+    co_await ref().notifier(connectionNotifierProvider).disconnect();
 }
 
 } // namespace zz

@@ -1,0 +1,77 @@
+#include "app/app.h"
+
+#include "app/app_shell.h"
+#include "app/boot/bootstrap_gate.h"
+#include "app/routes.h"
+#include "app/tray.h"
+#include "async/timing.h"
+#include "core/app_info/app_info.h"
+#include "core/appwrite/app_trust_store.h"
+#include "core/appwrite/auth/secure_auth_storage.h"
+#include "core/appwrite/sealed_gateway.h"
+#include "core/logger/shutdown_trace.h"
+#include "core/services/app_process.h"
+#include "core/settings/process_settings.h"
+#include "core/settings/settings.h"
+#include "core/state/ambient.h"
+
+namespace zz {
+namespace {
+
+/// A window on a locked or sleeping screen is not painted.
+constexpr Duration firstFrameLimit = 500ms;
+
+/// What the backend link needs before its first request. None of it can fail.
+Task<> installBackendLink() {
+    co_await AppTrustStore::install();
+    co_await SealedGateway::install();
+    co_await SecureAuthStorage::install();
+}
+
+} // namespace
+
+App::App(const LaunchOptions& options, AppThemeMode theme) {
+    container_.overrideWithValue(environmentProvider, Environment::prod);
+    container_.overrideWithValue(settingsProvider, *processSettings());
+    container_.overrideWithValue(clockProvider, options.clock);
+    container_.overrideWithValue(windowControlsProvider, windowControls());
+    if (options.links) {
+        container_.overrideWithValue(linkSourceProvider, *options.links);
+        laterStarts_ = options.links->laterLinks.listen(
+            [this](const QString&) { container_.notifier(windowNotifierProvider).open(); });
+    }
+    if (options.prepare)
+        options.prepare(container_);
+
+    window_ = std::make_unique<MainWindow>(container_, theme);
+    window_->setCloseHandler([this] {
+        ShutdownTrace::write("bootstrap: окно закрыто до старта интерфейса");
+        container_.read(appProcessProvider).exit(0);
+    });
+    window_->setContent(ui::view<BootstrapGate>(&sequence_));
+    window_->show();
+    detach(boot(), "start-up");
+}
+
+WindowControls App::windowControls() {
+    return {.show = [this] { window_->bringToFront(); },
+            .hide = [this] { window_->hide(); },
+            .destroyTray = [this] { container_.read(systemTrayProvider)->icon().hide(); },
+            .destroyWindow = [this] { window_->hide(); }};
+}
+
+Task<> App::boot() {
+    // Starting TLS takes longer than opening the window, so the window comes first.
+    co_await attempt(timeout(*container_.read(clockProvider), firstFrameLimit, window_->firstFrame()));
+    co_await installBackendLink();
+    co_await sequence_.run();
+}
+
+void App::showShell() {
+    window_->followPreferences();
+    container_.read(routerProvider)->setTable(routeTable(container_));
+    window_->setCloseHandler([this] { return handleWindowClose(container_); });
+    window_->setContent(ui::view<AppShell>());
+}
+
+} // namespace zz

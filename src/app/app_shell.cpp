@@ -1,0 +1,27 @@
+#include "app/app_shell.h"
+
+#include "core/router/deep_link_listener.h"
+#include "core/router/router_view.h"
+#include "core/services/deep_link_service.h"
+#include "core/widget/kit.h"
+#include "features/connection/view/connection_wrapper.h"
+#include "features/home/view/connection_failure_alerts.h"
+#include "features/intro/intro_notifier.h"
+
+namespace zz {
+
+using namespace ui;
+
+void AppShell::init() {
+    new ConnectionWrapper(scope(), this);
+    listen(introNotifierProvider, [this](bool) { router().refresh(); });
+    listen(deepLinkListenerProvider, [](std::monostate) {});
+    read(deepLinkServiceProvider)->releaseInitialLink();
+}
+
+Node AppShell::build() {
+    // Views without a look of their own stand before the pages.
+    return column({view<ConnectionFailureAlerts>(), routerView().expanded()}).gap(0);
+}
+
+} // namespace zz

@@ -1,0 +1,35 @@
+/// The steps that bring the app up once the network is settled, in their order.
+#pragma once
+
+#include "app/boot/boot_state.h"
+#include "async/clock.h"
+
+namespace zz {
+
+struct BootStep {
+    enum class Need {
+        /// A failure is only logged.
+        optional,
+        /// A failure waits for the user, who may skip the step.
+        expected,
+        /// The shell cannot open without it.
+        essential,
+    };
+
+    /// For the log.
+    QString name;
+    BootRow row;
+    /// Called again when the user retries.
+    std::function<Task<>(Scope)> run;
+    Need need = Need::expected;
+    std::optional<Duration> limit = {};
+    /// Follows the step whatever its outcome, and never fails.
+    std::function<void(const Scope&)> then = {};
+};
+
+std::vector<BootStep> bootSteps();
+
+/// Starts what follows the last step and is not waited for.
+void startBackgroundWork(const Scope& scope);
+
+} // namespace zz

@@ -1,0 +1,62 @@
+#include "app/bootstrap.h"
+
+#include "app/app.h"
+#include "core/directories/app_directories.h"
+#include "core/localization/boot_translations.h"
+#include "core/logger/logger_controller.h"
+#include "core/logger/shutdown_trace.h"
+#include "core/preferences/legacy_settings_migration.h"
+#include "core/preferences/preferences_store.h"
+#include "core/theme/theme_preferences.h"
+#include "platform/process.h"
+
+#include <QApplication>
+
+namespace zz {
+namespace {
+
+void openShutdownTrace() {
+    try {
+        ShutdownTrace::init(applicationSupportFolder());
+    } catch (...) {
+        Logger::bootstrap().warning("ShutdownTrace init skipped: " + errorText(std::current_exception()));
+    }
+}
+
+AppThemeMode savedThemeMode() {
+    try {
+        return storedThemeMode(*PreferencesStore::open());
+    } catch (...) {
+        // The gate's own step reports what is wrong with the file.
+        return AppThemeMode::dark;
+    }
+}
+
+} // namespace
+
+Task<std::shared_ptr<App>> lazyBootstrap(LaunchOptions options) {
+    registerDeepLinkScheme();
+    LoggerController::preInit();
+    co_await LegacySettingsMigration::run();
+    openShutdownTrace();
+    Logger::installErrorHooks();
+    const AppThemeMode theme = savedThemeMode();
+    co_await initBootTranslations(*options.clock);
+    co_return std::make_shared<App>(options, theme);
+}
+
+int runApp(LaunchOptions options) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto app = lazyBootstrap(std::move(options));
+    app.whenDone([](const Task<std::shared_ptr<App>>& started) {
+        // Without a window the process would only block the next start.
+        if (started.error()) {
+            Logger::bootstrap().error("the app could not start", started.error());
+            platform::exitProcess(1);
+        }
+    });
+    // The loop ends only with the user's session. Threads of the core may still be at work then.
+    platform::exitProcess(QApplication::exec());
+}
+
+} // namespace zz

@@ -1,0 +1,41 @@
+#include "app/root_scaffold.h"
+
+#include "app/routes.h"
+
+namespace zz {
+
+using namespace ui;
+
+Node AdaptiveRootScaffold::build() {
+    const Translations& t = texts();
+    std::vector<Destination> destinations{
+        destination("/", Icon::home, t.nav.home()),
+        account(),
+        notices(),
+        destination("/settings", Icon::settings, t.nav.settings()),
+        destination("/logs", Icon::article, t.logs.pageTitle()),
+        destination("/about", Icon::info, t.about.pageTitle()),
+    };
+    std::erase_if(destinations, [](const Destination& one) { return !one.onSelected; });
+    return navigationScaffold(std::move(destinations), pages_);
+}
+
+Destination AdaptiveRootScaffold::destination(const QString& path, Icon icon, QString label, QStringList otherPaths) {
+    if (!hasRoute(path))
+        return {};
+    const QString shown = router().stack().front().location.value_or(Location()).path;
+    return {.icon = icon,
+            .label = std::move(label),
+            .onSelected = [this, path] { router().go(path); },
+            .selected = shown == path || otherPaths.contains(shown)};
+}
+
+Destination AdaptiveRootScaffold::account() {
+    return destination("/login", Icon::login, texts().nav.login(), {"/register", "/forgot-password"});
+}
+
+Destination AdaptiveRootScaffold::notices() {
+    return destination("/notices", Icon::notifications, texts().nav.notices());
+}
+
+} // namespace zz

@@ -1,0 +1,51 @@
+#include "app/routes.h"
+
+#include "app/root_scaffold.h"
+#include "features/home/view/home_page.h"
+#include "features/intro/intro_notifier.h"
+#include "features/intro/view/intro_page.h"
+
+namespace zz {
+namespace {
+
+using namespace ui;
+
+constexpr auto homePath = "/";
+constexpr auto introPath = "/intro";
+
+template <class Page> Node open(const Location&) {
+    return view<Page>();
+}
+
+/// The buttons in the home page's app bar.
+Nodes homeActions() {
+    return {};
+}
+
+std::vector<Route> routes() {
+    return {
+        {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
+        {introPath, open<IntroPage>, false},
+    };
+}
+
+std::optional<QString> redirect(const Scope& scope, const Location& location) {
+    const bool atIntro = location.path == introPath;
+    if (scope.read(introNotifierProvider))
+        return atIntro ? std::optional<QString>(homePath) : std::nullopt;
+    return atIntro ? std::nullopt : std::optional<QString>(introPath);
+}
+
+} // namespace
+
+RouteTable routeTable(const Scope& scope) {
+    return {.routes = routes(),
+            .shell = [](Node pages) { return view<AdaptiveRootScaffold>(std::move(pages)); },
+            .redirect = [scope](const Location& location) { return redirect(scope, location); }};
+}
+
+bool hasRoute(const QString& path) {
+    return std::ranges::any_of(routes(), [&](const Route& route) { return route.path == path; });
+}
+
+} // namespace zz

@@ -1,0 +1,102 @@
+#include "features/home/view/server_list.h"
+
+#include "core/appwrite/appwrite_error_text.h"
+#include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/connect_stage.h"
+#include "core/haptic/haptic_service.h"
+#include "core/services/app_process.h"
+#include "core/utils/country_names.h"
+#include "core/widget/kit.h"
+#include "features/server/notifier/selected_server_notifier.h"
+#include "features/server/notifier/server_list_notifier.h"
+
+namespace zz {
+namespace {
+
+using namespace ui;
+
+/// The country's code, or failing that the start of its name.
+QString initialsOf(const QString& country) {
+    for (const auto& [code, name] : countryCodeToName()) {
+        if (name.compare(country, Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return QString::fromUcs4(country.toStdU32String().substr(0, 2).c_str()).toUpper();
+}
+
+ListRow rowFor(const ServerEntity& server, bool selected, const Translations& t) {
+    ListRow row{.title = server.displayName(t),
+                .iconTone = Tone::primary,
+                .trailing = selected ? Icon::checkCircle : Icon::none,
+                .selected = selected};
+    if (server.isAutomatic()) {
+        row.subtitle = t.general.selserver();
+        row.icon = Icon::autoAwesome;
+        return row;
+    }
+    row.icon = Icon::public_;
+    row.initials = initialsOf(server.country);
+    row.iconTone = server.isPremium() ? Tone::warning : Tone::muted;
+    row.subtitle = server.experimental ? t.settings.experimental() : QString();
+    row.tag = server.isPremium() ? t.account.planPremium() : QString();
+    return row;
+}
+
+} // namespace
+
+Node ServerList::build() {
+    const Translations& t = texts();
+    const bool offline = watch(appwriteOfflineModeProvider);
+    const Node header = row({label(t.account.payment.updatingServers()).expanded(),
+                             iconButton(Icon::refresh, t.general.refreshServers(), [this] { return refresh(); })
+                                 .spinning(refreshing_)
+                                 .enabled(!offline)})
+                            .padding(12, 0, 0, 0);
+    return tileCard({header, body().expanded()}).padding(gap::xs);
+}
+
+Node ServerList::body() {
+    const Translations& t = texts();
+    // Offline mode lasts for the run: the way back is a new start.
+    if (watch(appwriteOfflineModeProvider)) {
+        return scroll(emptyBody(Icon::cloudOff, t.errors.serverUnavailable(),
+                                tonalButton(t.bootstrap.fatal.retry(), [this] { restartApp(scope()); })));
+    }
+    const auto servers = watch(serverListProvider);
+    if (servers.hasValue() && (servers.isData() || !servers.value().isEmpty()))
+        return rows(servers.value());
+    if (servers.isLoading())
+        return scroll(SliverLoadingBodyPlaceholder(t.account.payment.updatingServers()));
+    return scroll(SliverErrorBodyPlaceholder(appwriteErrorText(servers.error(), t),
+                                             tonalButton(t.bootstrap.retry(), [this] { return refresh(); })));
+}
+
+Node ServerList::rows(const QList<ServerEntity>& servers) {
+    const auto serverAt = [servers](int row) { return row == 0 ? ServerEntity::automatic() : servers.at(row - 1); };
+    const QString selectedId = watch(selectedServerNotifierProvider).id;
+    const auto rowAt = [serverAt, selectedId, t = texts()](int row) {
+        const ServerEntity server = serverAt(row);
+        return rowFor(server, server.id == selectedId, t);
+    };
+    return itemList(texts().general.selserver(), static_cast<int>(servers.size()) + 1, rowAt)
+        .onPressed([this, serverAt](int row) {
+            detach(notifier(hapticServiceProvider).lightImpact());
+            return notifier(selectedServerNotifierProvider).select(serverAt(row));
+        });
+}
+
+Task<> ServerList::refresh() {
+    refreshing_ = true;
+    // After a start without a backend there is no client to ask until the search for one is repeated.
+    if (read(appwriteClientProvider).hasError())
+        scope().invalidate(appwriteClientProvider);
+    scope().invalidate(serverListProvider);
+    const auto outcome = co_await attempt(scope().future(serverListProvider));
+    refreshing_ = false;
+    if (outcome)
+        toasts().showSuccessToast(texts().general.serversRefreshed());
+    else
+        toasts().showErrorToast(appwriteErrorText(outcome.error(), texts()));
+}
+
+} // namespace zz

@@ -1,0 +1,32 @@
+/// The app's one window.
+#pragma once
+
+#include "core/widget/app_host.h"
+
+namespace zz {
+
+/// It never closes by itself: a request to close goes to the handler. It keeps `appInForegroundProvider` current.
+class MainWindow final : public ui::AppHost {
+public:
+    MainWindow(Scope scope, AppThemeMode theme);
+
+    void setCloseHandler(ui::Action handler) { closeHandler_ = std::move(handler); }
+
+    /// Also from the tray or minimised.
+    void bringToFront();
+
+    /// Ends once the window has been painted.
+    Task<> firstFrame() const { return firstFrame_.task(); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    ui::Action closeHandler_;
+    Completer<> firstFrame_;
+};
+
+/// The close handler while the shell is up: quits or hides to the tray, as the user has chosen.
+Task<> handleWindowClose(Scope scope);
+
+} // namespace zz
