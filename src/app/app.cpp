@@ -7,7 +7,7 @@
 #include "async/timing.h"
 #include "core/app_info/app_info.h"
 #include "core/appwrite/app_trust_store.h"
-#include "core/appwrite/auth/secure_auth_storage.h"
+#include "core/appwrite/secure_auth_storage.h"
 #include "core/appwrite/sealed_gateway.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/services/app_process.h"
@@ -21,11 +21,11 @@ namespace {
 /// A window on a locked or sleeping screen is not painted.
 constexpr Duration firstFrameLimit = 500ms;
 
-/// What the backend link needs before its first request. None of it can fail.
-Task<> installBackendLink() {
+/// What the backend link needs before its first request.
+Task<> installBackendLink(Clock& clock) {
     co_await AppTrustStore::install();
     co_await SealedGateway::install();
-    co_await SecureAuthStorage::install();
+    co_await SecureAuthStorage::install(clock);
 }
 
 } // namespace
@@ -62,8 +62,11 @@ WindowControls App::windowControls() {
 
 Task<> App::boot() {
     // Starting TLS takes longer than opening the window, so the window comes first.
-    co_await attempt(timeout(*container_.read(clockProvider), firstFrameLimit, window_->firstFrame()));
-    co_await installBackendLink();
+    Clock& clock = *container_.read(clockProvider);
+    co_await attempt(timeout(clock, firstFrameLimit, window_->firstFrame()));
+    // It cannot so much as begin without its folder, which a later step reports.
+    if (const auto installed = co_await attempt(installBackendLink(clock)); !installed)
+        Logger::bootstrap().warning("the backend link is not fully installed", installed.error());
     co_await sequence_.run();
 }
 

@@ -3,6 +3,7 @@
 #include "app/boot/network_check.h"
 #include "async/background.h"
 #include "async/timing.h"
+#include "core/appwrite/appwrite_providers.h"
 #include "core/appwrite/connect_stage.h"
 #include "core/logger/logger.h"
 #include "core/state/ambient.h"
@@ -88,7 +89,7 @@ Task<BootChoice> BootSequence::reachBackend() {
 /// Launched as it is, the app looks for the backend again once the shell needs it; offline it never does.
 void BootSequence::goOnWithoutBackend(BootChoice choice) {
     scope_.set(appwriteOfflineModeProvider, choice == BootChoice::startOffline);
-    rebuildBackendProviders(scope_);
+    scope_.invalidate(appwriteClientProvider);
     for (int index = 0; index < std::to_underlying(BootRow::appWindow); ++index) {
         const BootStatus status = scope_.read(bootStateProvider).statusOf(BootRow{index});
         if (status == BootStatus::pending || status == BootStatus::running)

@@ -3,6 +3,7 @@
 #include "app/tray.h"
 #include "core/app_info/app_info.h"
 #include "core/directories/app_directories.h"
+#include "core/logger/log_path_resolver.h"
 #include "core/logger/logger_controller.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/preferences_migration.h"
@@ -11,6 +12,7 @@
 #include "core/services/deep_link_service.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/connection/data/stale_config_cleanup.h"
+#include "features/log/data/log_repository.h"
 #include "features/rule_sets/bundled_rule_sets_service.h"
 #include "features/window/window_notifier.h"
 #include "singbox/service/singbox_service_provider.h"
@@ -37,7 +39,9 @@ Task<> openWindow(Scope scope) {
 
 void startAppLog(const Scope& scope) {
     try {
-        LoggerController::init(scope.read(appDirectoriesProvider).value().workingDir + "/app.log");
+        const LogPathResolver paths = scope.read(logPathResolverProvider);
+        LogPathResolver::rotate(paths.appFile(), paths.previousAppFile());
+        LoggerController::init(paths.appFile());
     } catch (...) {
         Logger::bootstrap().warning("LoggerController.init skipped: " + errorText(std::current_exception()));
     }
@@ -80,10 +84,6 @@ Task<> migratePreferences(Scope scope) {
     }
 }
 
-Task<> prepareLogs(Scope scope) {
-    co_await scope.future(appDirectoriesProvider);
-}
-
 Task<> raiseLogLevel(Scope) {
     LoggerController::postInit();
     co_return;
@@ -112,7 +112,7 @@ std::vector<BootStep> bootSteps() {
         {"preferences", BootRow::loadSettings, load<sharedPreferencesProvider>, essential},
         {"migration", BootRow::importSettings, migratePreferences},
         {"autostart", BootRow::autoLaunch, load<autoStartNotifierProvider>},
-        {"logs", BootRow::createErrorLog, prepareLogs},
+        {"logs", BootRow::createErrorLog, load<logRepositoryProvider>},
         {"logger", BootRow::startErrorLog, raiseLogLevel},
         // The tray is the first to build the connection state, which listens on the core's status port.
         {"sing-box", BootRow::vpnCore, openCoreStatusPort},

@@ -56,7 +56,8 @@ Task<BootBlock> NetworkCheck::noInternetBlock() {
 }
 
 Task<Result<void>> NetworkCheck::connectBackend() {
-    rebuildBackendProviders(scope_);
+    // The services follow the client, and the outcome of an earlier search is dropped.
+    scope_.invalidate(appwriteClientProvider);
     scope_.set(appwriteTlsFailureProvider, false);
     const Subscription stages = scope_.listen(
         appwriteConnectStagesProvider, [scope = scope_](const AppwriteStageStatuses& next) { markStages(scope, next); });
@@ -72,13 +73,6 @@ QString NetworkCheck::messageFor(const ErrorPtr& error) const {
     if (const auto* failure = errorAs<AppwriteConnectionException>(error))
         return failure->message();
     return errorAs<TimeoutException>(error) ? errors.timeout() : errors.serversUnavailable();
-}
-
-void rebuildBackendProviders(const Scope& scope) {
-    scope.invalidate(appwriteClientProvider);
-    scope.invalidate(appwriteDatabasesProvider);
-    scope.invalidate(appwriteFunctionsProvider);
-    scope.invalidate(appwriteRealtimeProvider);
 }
 
 } // namespace zz

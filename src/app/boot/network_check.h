@@ -24,7 +24,4 @@ private:
     CancelToken cancel_;
 };
 
-/// Has the backend client and the services on it made anew, and the outcome of a search under way dropped.
-void rebuildBackendProviders(const Scope& scope);
-
 } // namespace zz

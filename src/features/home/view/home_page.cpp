@@ -28,7 +28,7 @@ Node HomePage::build() {
                          .items(Align::stretch)
                          .gap(gap::m)
                          .padding(gap::m, 0, gap::m, gap::m);
-    return column({NestedAppBar(title(), actions_), Node(body).maxWidth(widestPage).expanded()}).gap(0);
+    return column({NestedAppBar(title(), {group(actions_), view<RefreshServersButton>()}), Node(body).maxWidth(widestPage).expanded()}).gap(0);
 }
 
 Node HomePage::title() {

@@ -42,17 +42,17 @@ ListRow rowFor(const ServerEntity& server, bool selected, const Translations& t)
     return row;
 }
 
+void reloadServers(const Scope& scope) {
+    // After a failed search for the backend there is nobody to ask until the search is repeated.
+    if (scope.read(appwriteClientProvider).hasError())
+        scope.invalidate(appwriteClientProvider);
+    scope.invalidate(serverListProvider);
+}
+
 } // namespace
 
 Node ServerList::build() {
-    const Translations& t = texts();
-    const bool offline = watch(appwriteOfflineModeProvider);
-    const Node header = row({label(t.account.payment.updatingServers()).expanded(),
-                             iconButton(Icon::refresh, t.general.refreshServers(), [this] { return refresh(); })
-                                 .spinning(refreshing_)
-                                 .enabled(!offline)})
-                            .padding(12, 0, 0, 0);
-    return tileCard({header, body().expanded()}).padding(gap::xs);
+    return tileCard({body().expanded()}).padding(gap::xs);
 }
 
 Node ServerList::body() {
@@ -68,7 +68,7 @@ Node ServerList::body() {
     if (servers.isLoading())
         return scroll(SliverLoadingBodyPlaceholder(t.account.payment.updatingServers()));
     return scroll(SliverErrorBodyPlaceholder(appwriteErrorText(servers.error(), t),
-                                             tonalButton(t.bootstrap.retry(), [this] { return refresh(); })));
+                                             tonalButton(t.bootstrap.retry(), [this] { reloadServers(scope()); })));
 }
 
 Node ServerList::rows(const QList<ServerEntity>& servers) {
@@ -78,25 +78,30 @@ Node ServerList::rows(const QList<ServerEntity>& servers) {
         const ServerEntity server = serverAt(row);
         return rowFor(server, server.id == selectedId, t);
     };
-    return itemList(texts().general.selserver(), static_cast<int>(servers.size()) + 1, rowAt)
+    return itemList(texts().proxies.pageTitle(), static_cast<int>(servers.size()) + 1, rowAt)
         .onPressed([this, serverAt](int row) {
             detach(notifier(hapticServiceProvider).lightImpact());
             return notifier(selectedServerNotifierProvider).select(serverAt(row));
         });
 }
 
-Task<> ServerList::refresh() {
+Node RefreshServersButton::build() {
+    return iconButton(Icon::refresh, texts().general.refreshServers(), [this] { return refresh(); })
+        .spinning(refreshing_)
+        .enabled(!watch(appwriteOfflineModeProvider));
+}
+
+Task<> RefreshServersButton::refresh() {
     refreshing_ = true;
-    // After a start without a backend there is no client to ask until the search for one is repeated.
-    if (read(appwriteClientProvider).hasError())
-        scope().invalidate(appwriteClientProvider);
-    scope().invalidate(serverListProvider);
+    reloadServers(scope());
     const auto outcome = co_await attempt(scope().future(serverListProvider));
     refreshing_ = false;
-    if (outcome)
-        toasts().showSuccessToast(texts().general.serversRefreshed());
-    else
+    if (!outcome)
         toasts().showErrorToast(appwriteErrorText(outcome.error(), texts()));
+    else if (!read(serverListCompleteProvider))
+        toasts().showErrorToast(texts().errors.serverUnavailable());
+    else
+        toasts().showSuccessToast(texts().general.serversRefreshed());
 }
 
 } // namespace zz

@@ -1,4 +1,4 @@
-/// The servers to choose from, the automatic choice first, under a heading with the refresh button.
+/// The servers to choose from, the automatic choice first, and the button that fetches them again.
 #pragma once
 
 #include "core/widget/view.h"
@@ -13,6 +13,13 @@ public:
 private:
     ui::Node body();
     ui::Node rows(const QList<ServerEntity>& servers);
+};
+
+class RefreshServersButton final : public ui::View {
+public:
+    ui::Node build() override;
+
+private:
     Task<> refresh();
 
     ui::State<bool> refreshing_{this};

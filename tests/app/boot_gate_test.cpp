@@ -1,0 +1,173 @@
+#include "app_fixture.h"
+#include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/connect_stage.h"
+#include "core/directories/app_directories.h"
+#include "core/preferences/preferences_store.h"
+#include "platform/registry.h"
+#include "platform/system_proxy.h"
+#include "support/environment.h"
+
+#include <QDir>
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+using Stage = sandbox::LocalService::Stage;
+using testing::HasSubstr;
+using BootGate = AppTest;
+
+TEST_F(BootGate, AsksAboutTheSystemProxy) {
+    platform::writeRegistryNumber(
+        {platform::RegistryRoot::currentUser, R"(Software\Microsoft\Windows\CurrentVersion\Internet Settings)"},
+        "ProxyEnable", 1);
+    for (const bool keep : {true, false}) {
+        AppRun app(world);
+        app.runUntilShown(t.bootstrap.screen.proxyDetected());
+        app.click(keep ? t.bootstrap.proxyBlock.keep() : t.bootstrap.proxyBlock.disable());
+        app.passGate();
+        EXPECT_EQ(platform::isSystemProxyEnabled(), keep);
+    }
+}
+
+TEST_F(BootGate, AnyRoundOfProbesProvesTheInternet) {
+    for (sandbox::HttpServer* blocked : {&world.dnsServer, &world.siteByName, &world.siteByAddress}) {
+        blocked->setFault(Fault::refuse);
+        const qsizetype askedBefore = world.siteByAddress.requests().size();
+        AppRun app(world);
+        app.passGate();
+        EXPECT_EQ(statusOf(app, BootRow::internet), BootStatus::done);
+        EXPECT_EQ(world.siteByAddress.requests().size() - askedBefore, blocked == &world.siteByName ? 1 : 0);
+    }
+}
+
+TEST_F(BootGate, WithoutInternetItWaitsForARetry) {
+    world.setFault(Fault::refuse);
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.screen.noInternet());
+    EXPECT_EQ(statusOf(app, BootRow::secureConnection), BootStatus::pending);
+
+    world.setFault(Fault::none);
+    world.service.setFault(Stage::ip, Fault::refuse);
+    app.press(Qt::Key_Return);
+    app.reachHome();
+    EXPECT_TRUE(app.shows(germany));
+    EXPECT_EQ(statusOf(app, BootRow::ipStage), BootStatus::failed);
+    EXPECT_EQ(statusOf(app, BootRow::cdnStage), BootStatus::done);
+    EXPECT_EQ(statusOf(app, BootRow::gatewayStage), BootStatus::skipped);
+}
+
+TEST_F(BootGate, BlamesTheCertificateOnlyWhenItWasToBlame) {
+    world.service.setFault(Fault::untrustedCertificate);
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.errors.certificateRejected());
+
+    world.service.setFault(Fault::refuse);
+    app.click(t.bootstrap.retry());
+    app.runUntilShown(t.bootstrap.errors.connectionFailed());
+
+    // The flag is set again, but a later stage gets through.
+    world.service.setFault(Fault::none);
+    world.service.setFault(Stage::ip, Fault::untrustedCertificate);
+    app.click(t.bootstrap.retry());
+    app.passGate();
+}
+
+TEST_F(BootGate, GivesTheBackendTwoMinutes) {
+    const Completer<backend::Client> never;
+    const auto hang = [&](Container& container) {
+        container.overrideWith(appwriteClientProvider,
+                               AsyncProvider<backend::Client>("client", [never](Ref) { return never.task(); }));
+    };
+    AppRun app(world, {.prepare = hang});
+    waitUntil([&] { return statusOf(app, BootRow::secureConnection) == BootStatus::running; });
+    app.clock.advance(120s - 1ms);
+    EXPECT_FALSE(app.shows(t.bootstrap.screen.netError()));
+    app.clock.advance(1ms);
+    EXPECT_TRUE(app.shows(t.bootstrap.errors.timeout()));
+}
+
+TEST_F(BootGate, GoingOfflineDropsALateAnswer) {
+    world.service.setFault(Fault::stall);
+    sandbox::HttpServer& server = *world.service.servers(Stage::ip).first();
+    AppRun app(world);
+    waitUntil([&] { return !server.held().isEmpty(); });
+    app.click(t.bootstrap.screen.skipOffline());
+    world.service.setFault(Fault::none);
+    server.release();
+    app.reachHome();
+
+    EXPECT_EQ(statusOf(app, BootRow::secureConnection), BootStatus::skipped);
+    EXPECT_TRUE(app.container().read(appwriteOfflineModeProvider));
+    EXPECT_NE(await(app.container().future(appwriteClientProvider))->endpoint(), server.url("/v1"));
+    EXPECT_FALSE(app.shows(germany));
+}
+
+TEST_F(BootGate, LaunchedAsItIsTheAppFindsTheBackendLater) {
+    world.setFault(Fault::refuse);
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.screen.noInternet());
+    app.click(t.bootstrap.launchAsIs());
+    app.passGate();
+    app.runUntilShown(t.bootstrap.retry());
+
+    world.setFault(Fault::none);
+    app.click(t.bootstrap.retry());
+    app.runUntilShown(germany);
+}
+
+TEST_F(BootGate, AFailedStepCanBeRetriedOrSkipped) {
+    await(PreferencesStore::open()->setString("preferences_version", "one"));
+    AppRun app(world);
+    const QString title = t.bootstrap.stepError.title(t.bootstrap.steps.importSettings());
+    app.runUntilShown(title);
+    app.click(t.bootstrap.retry());
+    EXPECT_FALSE(app.shows(title));
+    app.runUntilShown(title);
+    EXPECT_EQ(statusOf(app, BootRow::autoLaunch), BootStatus::pending);
+
+    app.click(t.bootstrap.skip());
+    app.reachHome();
+    EXPECT_EQ(statusOf(app, BootRow::importSettings), BootStatus::skipped);
+    EXPECT_THAT(app.supportFile("app.log").toStdString(), HasSubstr("[migration] failed"));
+    app.connect();
+}
+
+TEST_F(BootGate, AFolderThatCannotBeMadeStopsTheStartUntilItCan) {
+    const QString folder = applicationSupportFolder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    writeFile(folder, "in the way");
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.stepError.title(t.bootstrap.steps.workDirs()));
+    app.click(t.bootstrap.skip());
+    app.runUntilShown(t.bootstrap.stepError.title(t.bootstrap.steps.loadSettings()));
+    app.click(t.bootstrap.skip());
+    app.runUntilShown(t.bootstrap.fatal.title());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    app.click(t.bootstrap.fatal.retry());
+    app.passGate();
+    app.click(t.intro.start());
+    app.runUntilShown(germany);
+    app.connect();
+}
+
+TEST_F(BootGate, ClosingItEndsTheProcessAndACrashIsReportedAtTheNextStart) {
+    {
+        world.setFault(Fault::refuse);
+        AppRun app(world);
+        app.runUntilShown(t.bootstrap.screen.noInternet());
+        app.host().close();
+        EXPECT_EQ(app.system().exitCode, 0);
+        EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("окно закрыто до старта интерфейса"));
+    }
+    world.setFault(Fault::none);
+    for (const bool afterKill : {false, true}) {
+        AppRun app(world);
+        app.passGate();
+        EXPECT_EQ(app.supportFile("app.log").contains("завершилась аварийно"), afterKill);
+    }
+}
+
+} // namespace
+} // namespace zz::test

@@ -1,0 +1,79 @@
+#include "app_fixture.h"
+#include "core/preferences/preferences_store.h"
+#include "platform/registry.h"
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+
+ZZ_SCENE(gate) {
+    platform::writeRegistryNumber(
+        {platform::RegistryRoot::currentUser, R"(Software\Microsoft\Windows\CurrentVersion\Internet Settings)"},
+        "ProxyEnable", 1);
+    await(PreferencesStore::open()->setString("preferences_version", "one"));
+    sandbox::DemoWorld world;
+    world.setFault(Fault::refuse);
+    AppRun app(world, {.variant = variant});
+    const auto& t = bootT.bootstrap;
+    app.runUntilShown(t.screen.proxyDetected());
+    app.snapshot("gate-proxy");
+
+    app.click(t.proxyBlock.disable());
+    app.runUntilShown(t.screen.noInternet());
+    app.snapshot("gate-no-internet");
+
+    world.setFault(Fault::none);
+    world.service.setFault(Fault::untrustedCertificate);
+    app.click(t.retry());
+    app.runUntilShown(t.screen.netError());
+    app.snapshot("gate-net-error");
+
+    world.service.setFault(sandbox::LocalService::Stage::cdn, Fault::silence);
+    app.click(t.retry());
+    waitUntil([&] { return statusOf(app, BootRow::cdnStage) == BootStatus::running; });
+    app.snapshot("gate-running");
+
+    app.click(t.screen.skipOffline());
+    app.runUntilShown(t.skip());
+    app.snapshot("gate-step-error");
+
+    app.click(t.skip());
+    app.reachHome();
+    app.snapshot("home-offline");
+}
+
+ZZ_SCENE(home) {
+    sandbox::DemoWorld world;
+    world.service.backend.database.put("public_servers", "7",
+                                       {{"country", "Switzerland"}, {"city", "Zurich"}, {"url", "trojan://p@h:1"}});
+    AppRun app(world, {.variant = variant, .showIntro = true});
+    app.passGate();
+    app.snapshot("intro");
+    app.click(app.t().settings.general.locale());
+    app.snapshot("intro-language");
+    app.press(Qt::Key_Escape);
+
+    app.click(app.t().intro.start());
+    app.runUntilShown(germany);
+    app.snapshot("home");
+
+    app.click(germany);
+    app.core()->script("start", {.silent = true});
+    app.click("#connect");
+    app.runUntil([&] { return app.core()->isRunning(); });
+    app.core()->postStatus(R"({"status":"Starting"})");
+    app.runUntilShown(app.t().connection.connecting());
+    app.snapshot("home-connecting");
+
+    app.core()->postStatus(R"({"status":"Started"})");
+    app.runUntilShown(app.t().connection.connected());
+    app.snapshot("home-connected");
+
+    app.click("109: Sweden, Stockholm");
+    app.runUntil([&] { return app.hasModal(); });
+    app.snapshot("home-failure");
+}
+
+} // namespace
+} // namespace zz::test

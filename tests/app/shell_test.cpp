@@ -1,0 +1,240 @@
+#include "app_fixture.h"
+#include "core/logger/shutdown_trace.h"
+#include "core/preferences/config_options.h"
+#include "core/preferences/general_preferences.h"
+#include "core/router/router.h"
+#include "features/auto_start/auto_start_notifier.h"
+#include "features/server/notifier/selected_server_notifier.h"
+#include "platform/registry.h"
+#include "support/core/store_container.h"
+
+#include <QAction>
+#include <QSystemTrayIcon>
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+using testing::HasSubstr;
+using Shell = AppTest;
+
+TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
+    {
+        AppRun app(world, {.showIntro = true});
+        app.passGate();
+        EXPECT_EQ(app.location(), "/intro");
+        app.click(t.settings.general.region());
+        app.click(present(Region::ir, t));
+        app.click(t.intro.start());
+        app.runUntilShown(germany);
+        EXPECT_FALSE(app.core()->isRunning());
+
+        app.click(germany);
+        app.connect();
+        EXPECT_THAT(app.core()->startedConfig(), HasSubstr("de.zz-nodes.test"));
+        EXPECT_EQ(app.tray().toolTip(), "ZizuvideZEZ - Connected");
+
+        app.click(finland);
+        app.runUntil([&] { return app.core().callsOf("start").size() == 2 && app.shows(t.connection.connected()); });
+        EXPECT_THAT(app.core()->startedConfig(), HasSubstr("fi.zz-nodes.test"));
+        EXPECT_EQ(namedServer(app), finland);
+
+        app.click("#connect");
+        app.runUntilShown(t.connection.tapToConnect());
+        EXPECT_FALSE(app.core()->isRunning());
+
+        await(app.container().notifier(Preferences::quitOnClose).update(false));
+        app.host().close();
+        EXPECT_FALSE(app.host().isVisible());
+        app.trayItem(t.tray.status.connect()).trigger();
+        app.runUntil([&] { return app.tray().toolTip() == "ZizuvideZEZ - Connected"; });
+        EXPECT_EQ(app.system().exitCode, std::nullopt);
+
+        app.trayItem(t.tray.quit()).trigger();
+        app.runUntil([&] { return app.system().exitCode == 0; });
+        EXPECT_FALSE(app.core()->isRunning());
+        EXPECT_FALSE(app.tray().isVisible());
+        EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("onWindowClose: quitOnClose=false"));
+    }
+    AppRun again(world, {.showIntro = true});
+    again.reachHome();
+    EXPECT_EQ(again.location(), "/");
+    again.runUntil([&] { return namedServer(again) == finland; });
+    EXPECT_EQ(again.container().read(ConfigOptions::region), Region::ir);
+    EXPECT_FALSE(ShutdownTrace::previousRunCrashed());
+    EXPECT_THAT(again.supportFile("app.prev.log").toStdString(), HasSubstr("connection status: CONNECTED"));
+    EXPECT_EQ(again.core().entries().count("start"), 0);
+}
+
+TEST_F(Shell, WorksFromTheKeyboardAlone) {
+    AppRun app(world, {.showIntro = true});
+    app.passGate();
+    app.press(Qt::Key_Return);
+    app.runUntilShown(germany);
+    EXPECT_EQ(app.focused(), t.connection.tapToConnect());
+
+    app.press(Qt::Key_Tab);
+    app.press(Qt::Key_Down);
+    app.press(Qt::Key_Return);
+    EXPECT_EQ(namedServer(app), germany);
+    app.press(Qt::Key_Backtab);
+    app.press(Qt::Key_Space);
+    app.runUntilShown(t.connection.connected());
+    EXPECT_EQ(app.focused(), t.connection.connected());
+}
+
+TEST_F(Shell, WithTheBackendDownItStartsOfflineAndQuitsOnClose) {
+    world.service.setFault(Fault::refuse);
+    AppRun app(world, {.showIntro = true});
+    app.runUntilShown(t.bootstrap.errors.connectionFailed());
+    app.click(t.bootstrap.screen.skipOffline());
+    app.passGate();
+    world.service.setFault(Fault::none);
+    app.click(t.intro.start());
+    app.runUntilShown(t.errors.serverUnavailable());
+    EXPECT_FALSE(app.isEnabled(t.general.refreshServers()));
+
+    app.click("#connect");
+    app.clock.advance(100ms);
+    app.runUntilShown(t.connection.tapToConnect());
+    EXPECT_FALSE(app.core()->isRunning());
+
+    app.host().close();
+    app.runUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_TRUE(world.service.backend.requests().isEmpty());
+}
+
+TEST_F(Shell, NamesTheRunningServerWhenTheSelectionHasMovedOn) {
+    AppRun app(world);
+    app.reachHome();
+    app.click(germany);
+    app.core()->script("start", {.hold = true});
+    app.click("#connect");
+    app.runUntil([&] { return app.core()->isHolding(); });
+    EXPECT_TRUE(app.shows(t.connection.connecting()));
+    EXPECT_FALSE(app.trayItem(t.tray.status.connecting()).isEnabled());
+
+    app.click(finland);
+    app.core()->release();
+    app.runUntilShown(t.connection.connected());
+    EXPECT_EQ(app.container().read(selectedServerNotifierProvider).id, "103");
+    EXPECT_EQ(namedServer(app), germany);
+}
+
+TEST_F(Shell, ReportsEachKindOfConnectionFailureOnce) {
+    AppRun app(world);
+    app.reachHome();
+    const auto expectAlert = [&](const QString& text) {
+        app.runUntilShown(text);
+        app.press(Qt::Key_Escape);
+        app.runUntilShown(t.connection.tapToConnect());
+        EXPECT_FALSE(app.hasModal());
+    };
+
+    app.core().use(SandboxCore::Library::missing);
+    app.click("#connect");
+    app.runUntil([&] { return app.hasModal(); });
+    expectAlert(t.failure.unexpected());
+
+    app.core().use(SandboxCore::Library::complete);
+    app.click("109: Sweden, Stockholm");
+    app.click("#connect");
+    expectAlert(t.failure.singbox.unsupportedProtocol("pigeon"));
+
+    app.click(germany);
+    app.connect();
+    app.core()->crash("EmptyConfiguration", "nothing to run");
+    expectAlert("nothing to run");
+    EXPECT_EQ(app.tray().toolTip(), "ZizuvideZEZ - Disconnected");
+}
+
+TEST_F(Shell, RefreshShowsNewServersAndOwnsUpToAFailure) {
+    AppRun app(world);
+    app.reachHome();
+    world.service.backend.failWith("GET", "/v1/databases/*", {500, "general_unknown", "down"});
+    app.click(t.general.refreshServers());
+    app.runUntil([&] { return !app.messages().isEmpty(); });
+    EXPECT_FALSE(app.messages().contains(t.general.serversRefreshed()));
+    EXPECT_TRUE(app.shows(germany));
+
+    world.service.backend.failWith("GET", "/v1/databases/*", {}, 0);
+    world.service.backend.database.put("public_servers", "7", {{"country", "Chile"}, {"url", "trojan://p@h:1"}});
+    app.click(t.general.refreshServers());
+    app.runUntilShown(t.general.serversRefreshed());
+    EXPECT_TRUE(app.shows("7: Chile"));
+    EXPECT_EQ(app.texts().count(t.account.planPremium()), 1);
+}
+
+TEST_F(Shell, AStuckCoreDelaysQuittingByFiveSeconds) {
+    AppRun app(world);
+    app.reachHome();
+    app.connect();
+    app.core()->script("stop", {.hold = true});
+    app.host().close();
+    app.core().waitUntilHolding();
+    app.clock.advance(5s - 1ms);
+    EXPECT_EQ(app.system().exitCode, std::nullopt);
+    app.clock.advance(1ms);
+    waitUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("disconnect: ошибка за 5000ms — "));
+}
+
+TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {
+    AppRun app(world, {.showIntro = true});
+    app.passGate();
+    app.trayItem(present(ServiceMode::proxy, t)).trigger();
+    settleBackground();
+    EXPECT_EQ(app.container().read(ConfigOptions::serviceMode), ServiceMode::proxy);
+    EXPECT_TRUE(app.trayItem(present(ServiceMode::proxy, t)).isChecked());
+    EXPECT_FALSE(app.trayItem(present(ServiceMode::systemProxy, t)).isChecked());
+
+    app.click(t.settings.general.locale());
+    app.click(localeName(AppLocale::de));
+    const Translations german(AppLocale::de);
+    app.runUntilShown(german.intro.start());
+    app.host().hide();
+    app.trayItem(german.tray.dashboard()).trigger();
+    EXPECT_TRUE(app.host().isVisible());
+}
+
+TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
+    AppRun app(world, {.showIntro = true, .link = "zizuvidezez://"});
+    app.passGate();
+    app.host().hide();
+    app.secondStart("zizuvidezez://auth/verified");
+    EXPECT_EQ(app.location(), "/intro");
+    EXPECT_TRUE(app.host().isVisible());
+}
+
+TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {
+    AppRun app(world, {.showIntro = true});
+    app.passGate();
+    const BlockedWrites fullDisk(PreferencesStore::defaultPath());
+    app.click(t.intro.start());
+    app.runUntilShown(germany);
+}
+
+TEST(AutoStart, FollowsTheSystemsEntry) {
+    const platform::RegistryKey run{platform::RegistryRoot::currentUser,
+                                    R"(Software\Microsoft\Windows\CurrentVersion\Run)"};
+    const auto atNextStart = [] {
+        TestContainer container;
+        const FakeSystem system(container);
+        return await(container.future(autoStartNotifierProvider));
+    };
+    platform::writeRegistryText(run, "ZizuvideZEZ", R"("another copy.exe")");
+    EXPECT_FALSE(atNextStart());
+
+    TestContainer container;
+    const FakeSystem system(container);
+    await(container.notifier(autoStartNotifierProvider).enable());
+    EXPECT_TRUE(container.read(autoStartNotifierProvider).value());
+    EXPECT_EQ(platform::readRegistryText(run, "ZizuvideZEZ"), R"("app.exe")");
+    EXPECT_TRUE(atNextStart());
+
+    await(container.notifier(autoStartNotifierProvider).disable());
+    EXPECT_EQ(platform::readRegistryText(run, "ZizuvideZEZ"), std::nullopt);
+}
+
+} // namespace
+} // namespace zz::test

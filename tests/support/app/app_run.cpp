@@ -1,0 +1,142 @@
+#include "support/app/app_run.h"
+
+#include "app/tray.h"
+#include "core/directories/app_directories.h"
+#include "core/localization/locale_preferences.h"
+#include "core/preferences/preferences_store.h"
+#include "core/router/router.h"
+#include "core/settings/process_settings.h"
+#include "core/theme/motion.h"
+#include "core/widget/focus.h"
+#include "features/server/notifier/server_list_notifier.h"
+#include "support/environment.h"
+#include "support/waiting.h"
+
+#include <gtest/gtest.h>
+
+namespace zz::test {
+namespace {
+
+constexpr Duration longestPause = 500ms;
+
+Task<> seedPreferences(AppOptions options) {
+    const auto preferences = PreferencesStore::open();
+    if (!preferences->contains(localePreferenceKey))
+        co_await preferences->setString(localePreferenceKey, languageCode(options.variant.locale));
+    if (!options.showIntro)
+        co_await preferences->setBool("intro_completed", true);
+}
+
+/// The process keeps one store per path, so opening another makes the next run read its own from the disk.
+void forgetLoadedPreferences() {
+    const TemporaryHome elsewhere;
+    PreferencesStore::open();
+}
+
+QAction* findItem(const QMenu& menu, const QString& text) {
+    for (QAction* item : menu.actions()) {
+        if (item->text() == text)
+            return item;
+        if (QAction* inner = item->menu() ? findItem(*item->menu(), text) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options)
+    : seams_(world.service.access()) {
+    setProcessSettings(world.service.settings());
+    ui::setMotionEnabled(false);
+    ui::setKeyboardInUse(false);
+    await(attempt(seedPreferences(options))).has_value();
+    forgetLoadedPreferences();
+
+    const auto prepare = [&](Container& container) {
+        container.overrideWithValue(randomProvider, &random);
+        system_.emplace(container);
+        core_.emplace(container, SandboxCore::Init::leftToTheTest);
+        if (options.prepare)
+            options.prepare(container);
+        // The app has just sent these to its log, where no test would notice them.
+        setUnhandledErrorHandler([](const QString& what, const ErrorPtr& error) {
+            ADD_FAILURE() << "unhandled error in " << what.toStdString() << ": " << errorText(error).toStdString();
+        });
+    };
+    const LinkSource links{[link = options.link] { return link; }, laterStarts_.stream()};
+    app_ = await(lazyBootstrap({.links = links, .clock = &clock, .prepare = prepare}));
+    window().resize(options.variant.size);
+    window().activateWindow();
+}
+
+AppProcessStandIn::~AppProcessStandIn() {
+    (*core_)->release();
+    settleBackground();
+    app_.reset();
+    settleBackground();
+    Logger::install(nullptr, LoggerLevel::off);
+    qInstallMessageHandler(nullptr);
+    bootT = Translations();
+    applyDateLocale(AppLocale::en);
+}
+
+AppRun::AppRun(sandbox::DemoWorld& world, const AppOptions& options)
+    : AppProcessStandIn(world, options), Driver(window()) {}
+
+void AppRun::runUntil(const std::function<bool()>& condition, std::source_location where) {
+    const auto step = [&] {
+        if (condition())
+            return true;
+        if (const auto next = clock.nextTimer(); next && *next <= longestPause)
+            clock.advance(*next);
+        return false;
+    };
+    waitUntil(step, where);
+}
+
+void AppRun::runUntilShown(const QString& text) {
+    try {
+        runUntil([&] { return shows(text) || messages().contains(text); });
+    } catch (const Error&) {
+        throw Error("\"" + text + "\" never appeared; the window shows: " + texts().join(" | "));
+    }
+}
+
+void AppRun::passGate() {
+    runUntil([this] { return container().read(bootStateProvider).statusOf(BootRow::startUi) == BootStatus::done; });
+    settle();
+}
+
+void AppRun::reachHome() {
+    passGate();
+    runUntil([this] { return !container().read(serverListProvider).isLoading(); });
+    settle();
+}
+
+void AppRun::connect() {
+    click("#connect");
+    runUntilShown(t().connection.connected());
+}
+
+QString AppRun::location() const {
+    settle();
+    return container().read(routerProvider)->location().toString();
+}
+
+QSystemTrayIcon& AppRun::tray() const {
+    settle();
+    return container().read(systemTrayProvider)->icon();
+}
+
+QAction& AppRun::trayItem(const QString& text) const {
+    if (QAction* item = findItem(*tray().contextMenu(), text))
+        return *item;
+    throw Error("the tray has no item \"" + text + '"');
+}
+
+QString AppRun::supportFile(const QString& name) const {
+    return QString::fromUtf8(readFile(applicationSupportFolder() + '/' + name));
+}
+
+} // namespace zz::test
