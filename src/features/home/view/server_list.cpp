@@ -37,7 +37,10 @@ ListRow rowFor(const ServerEntity& server, bool selected, const Translations& t)
     row.icon = Icon::public_;
     row.initials = initialsOf(server.country);
     row.iconTone = server.isPremium() ? Tone::warning : Tone::muted;
-    row.subtitle = server.experimental ? t.settings.experimental() : QString();
+    if (server.experimental && !selected) {
+        row.trailing = Icon::science;
+        row.trailingTone = Tone::muted;
+    }
     row.tag = server.isPremium() ? t.account.planPremium() : QString();
     return row;
 }
@@ -78,7 +81,7 @@ Node ServerList::rows(const QList<ServerEntity>& servers) {
         const ServerEntity server = serverAt(row);
         return rowFor(server, server.id == selectedId, t);
     };
-    return itemList(texts().proxies.pageTitle(), static_cast<int>(servers.size()) + 1, rowAt)
+    return itemList(texts().general.selserver(), static_cast<int>(servers.size()) + 1, rowAt)
         .onPressed([this, serverAt](int row) {
             detach(notifier(hapticServiceProvider).lightImpact());
             return notifier(selectedServerNotifierProvider).select(serverAt(row));
