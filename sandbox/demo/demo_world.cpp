@@ -1,6 +1,5 @@
 #include "sandbox/demo/demo_world.h"
 
-#include "sandbox/backend/wg_enroll.h"
 
 #include <QUrl>
 
@@ -68,7 +67,6 @@ DemoWorld::DemoWorld()
     probes.sitesByAddress = {siteByAddress.url("/")};
 
     addCatalogue(service.backend.database);
-    service.backend.setFunction("wg_enroll", wgEnrollFunction());
 }
 
 void DemoWorld::setFault(Fault fault) {
