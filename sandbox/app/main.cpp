@@ -2,6 +2,7 @@
 #include "app/bootstrap.h"
 #include "core/services/app_instance.h"
 #include "core/settings/process_settings.h"
+#include "core/settings/settings.h"
 #include "core/state/container.h"
 #include "platform/command_line.h"
 #include "platform/process.h"

@@ -1,6 +1,5 @@
 #include "sandbox/demo/demo_world.h"
 
-
 #include <QUrl>
 
 namespace zz::sandbox {

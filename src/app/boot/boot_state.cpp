@@ -10,11 +10,26 @@ const StateProvider<BootState> bootStateProvider("bootState", {});
 QString labelOf(BootRow row) {
     const auto& steps = bootT.bootstrap.steps;
     const auto stage = [&](int index) { return steps.stage(index + 1, title(appwriteConnectStages.at(index))); };
-    const std::array<QString, bootRowCount> labels{
-        steps.systemProxy(), steps.internet(), steps.secureConnection(), stage(0), stage(1), stage(2), stage(3),
-        steps.appWindow(), steps.workDirs(), steps.filterRules(), steps.deepLink(), steps.appInfo(),
-        steps.loadSettings(), steps.importSettings(), steps.autoLaunch(), steps.createErrorLog(),
-        steps.startErrorLog(), steps.vpnCore(), steps.systemTray(), steps.startUi()};
+    const std::array<QString, bootRowCount> labels{steps.systemProxy(),
+                                                   steps.internet(),
+                                                   steps.secureConnection(),
+                                                   stage(0),
+                                                   stage(1),
+                                                   stage(2),
+                                                   stage(3),
+                                                   steps.appWindow(),
+                                                   steps.workDirs(),
+                                                   steps.filterRules(),
+                                                   steps.deepLink(),
+                                                   steps.appInfo(),
+                                                   steps.loadSettings(),
+                                                   steps.importSettings(),
+                                                   steps.autoLaunch(),
+                                                   steps.createErrorLog(),
+                                                   steps.startErrorLog(),
+                                                   steps.vpnCore(),
+                                                   steps.systemTray(),
+                                                   steps.startUi()};
     return labels.at(std::to_underlying(row));
 }
 
@@ -24,7 +39,9 @@ bool BootState::isWaitingForNetwork() const {
 }
 
 double BootState::progress() const {
-    const auto isOver = [](BootStatus status) { return status != BootStatus::pending && status != BootStatus::running; };
+    const auto isOver = [](BootStatus status) {
+        return status != BootStatus::pending && status != BootStatus::running;
+    };
     return static_cast<double>(std::ranges::count_if(rows, isOver)) / bootRowCount;
 }
 

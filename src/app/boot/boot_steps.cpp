@@ -57,7 +57,8 @@ void reportPreviousCrash() {
 void removeStaleConfigs(const Scope& scope) {
     try {
         const Directories directories = scope.read(appDirectoriesProvider).value();
-        if (const QStringList names = StaleConfigCleanup::run(directories.tempDir, directories.workingDir); !names.isEmpty())
+        if (const QStringList names = StaleConfigCleanup::run(directories.tempDir, directories.workingDir);
+            !names.isEmpty())
             Logger::bootstrap().info("Удалены конфиги прошлого запуска: " + names.join(", "));
     } catch (...) {
         Logger::bootstrap().warning("Чистка конфигов прошлого запуска пропущена: " +
@@ -77,7 +78,8 @@ Task<> startDeepLinks(Scope scope) {
 }
 
 Task<> migratePreferences(Scope scope) {
-    const auto migrated = co_await attempt(PreferencesMigration(scope.read(sharedPreferencesProvider).value()).migrate());
+    const auto migrated =
+        co_await attempt(PreferencesMigration(scope.read(sharedPreferencesProvider).value()).migrate());
     if (!migrated) {
         Logger::bootstrap().error("migration failed", migrated.error());
         std::rethrow_exception(migrated.error());
@@ -105,7 +107,10 @@ std::vector<BootStep> bootSteps() {
     return {
         {"window", BootRow::appWindow, prepareWindow, optional},
         {"open window", BootRow::appWindow, openWindow, optional},
-        {.name = "directories", .row = BootRow::workDirs, .run = load<appDirectoriesProvider>, .then = afterDirectories},
+        {.name = "directories",
+         .row = BootRow::workDirs,
+         .run = load<appDirectoriesProvider>,
+         .then = afterDirectories},
         {"bundled rule-sets", BootRow::filterRules, load<bundledRuleSetsServiceProvider>, optional, 5s},
         {"deep link", BootRow::deepLink, startDeepLinks},
         {"app info", BootRow::appInfo, load<appInfoProvider>},

@@ -36,9 +36,11 @@ Task<bool> acceptsConnection(Clock& clock, QUrl url, Duration limit, CancelToken
 }
 
 Task<bool> answersRequest(Clock& clock, QUrl url, Duration limit, CancelToken cancel) {
-    const auto response = co_await attempt(net::sendHttp(
-        clock,
-        {.method = "HEAD", .url = url, .redirects = net::Redirects::none, .timeouts = {.total = limit}, .cancel = cancel}));
+    const auto response = co_await attempt(net::sendHttp(clock, {.method = "HEAD",
+                                                                 .url = url,
+                                                                 .redirects = net::Redirects::none,
+                                                                 .timeouts = {.total = limit},
+                                                                 .cancel = cancel}));
     if (response)
         co_return true;
     // Whoever showed that certificate is out there. The backend's own check then tells the user what is wrong.

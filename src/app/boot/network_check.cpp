@@ -59,8 +59,9 @@ Task<Result<void>> NetworkCheck::connectBackend() {
     // The services follow the client, and the outcome of an earlier search is dropped.
     scope_.invalidate(appwriteClientProvider);
     scope_.set(appwriteTlsFailureProvider, false);
-    const Subscription stages = scope_.listen(
-        appwriteConnectStagesProvider, [scope = scope_](const AppwriteStageStatuses& next) { markStages(scope, next); });
+    const Subscription stages =
+        scope_.listen(appwriteConnectStagesProvider,
+                      [scope = scope_](const AppwriteStageStatuses& next) { markStages(scope, next); });
     const auto client =
         co_await attempt(timeout(*scope_.read(clockProvider), backendLimit, scope_.future(appwriteClientProvider)));
     co_return client ? Result<void>() : std::unexpected(client.error());

@@ -50,7 +50,7 @@ AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions
     setProcessSettings(world.service.settings());
     ui::setMotionEnabled(false);
     ui::setKeyboardInUse(false);
-    await(attempt(seedPreferences(options))).has_value();
+    std::ignore = await(attempt(seedPreferences(options)));
     forgetLoadedPreferences();
 
     const auto prepare = [&](Container& container) {

@@ -22,13 +22,14 @@ constexpr int widestPage = 1040;
 
 Node HomePage::build() {
     Node servers = view<ServerList>().expanded().key("servers");
-    const Node body =
-        isNarrow() ? column({connection().key("connection"), servers}).gap(gap::m).padding(12, 0, 12, 12)
-                   : row({connection().key("connection").width(1).expanded(), servers.width(1)})
-                         .items(Align::stretch)
-                         .gap(gap::m)
-                         .padding(gap::m, 0, gap::m, gap::m);
-    return column({NestedAppBar(title(), {group(actions_), view<RefreshServersButton>()}), Node(body).maxWidth(widestPage).expanded()}).gap(0);
+    const Node body = isNarrow() ? column({connection().key("connection"), servers}).gap(gap::m).padding(12, 0, 12, 12)
+                                 : row({connection().key("connection").width(1).expanded(), servers.width(1)})
+                                       .items(Align::stretch)
+                                       .gap(gap::m)
+                                       .padding(gap::m, 0, gap::m, gap::m);
+    return column({NestedAppBar(title(), {group(actions_), view<RefreshServersButton>()}),
+                   Node(body).maxWidth(widestPage).expanded()})
+        .gap(0);
 }
 
 Node HomePage::title() {
@@ -44,9 +45,9 @@ Node HomePage::connection() {
     const ConnectionSummary summary = watch(connectionSummaryProvider);
     const bool connected = summary.state == ConnectionSummary::State::on;
     Label status = isNarrow() ? heading(summary.label) : headline(summary.label);
-    return column({connectButton(summary, isNarrow() ? narrowButton : wideButton, [this] { return toggle(); })
-                       .autofocus(),
-                   status.tone(connected ? Tone::success : Tone::normal).centered(), serverBadge(summary)})
+    return column(
+               {connectButton(summary, isNarrow() ? narrowButton : wideButton, [this] { return toggle(); }).autofocus(),
+                status.tone(connected ? Tone::success : Tone::normal).centered(), serverBadge(summary)})
         .gap(isNarrow() ? gap::s : gap::m)
         .justify(Align::center);
 }
