@@ -6,6 +6,7 @@
 /// until it is killed.
 
 #include "sandbox/server/echo.h"
+#include "sandbox/service/local_service.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     HttpServer echo({.authority = &authority, .names = {echoHost}});
     addEchoRoutes(echo);
     description["echo"] = QJsonObject{{"host", echoHost}, {"address", echo.address()}, {"port", echo.port()}};
+
+    LocalService service;
+    description["service"] = service.access().toJson();
 
     QSaveFile file(QCoreApplication::arguments().at(1));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(description).toJson()) < 0 || !file.commit()) {
