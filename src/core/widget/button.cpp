@@ -7,6 +7,7 @@
 #include "core/widget/menu.h"
 
 #include <QPainter>
+#include <QToolTip>
 
 namespace zz::ui {
 namespace {
@@ -108,6 +109,10 @@ public:
     using Control::Control;
 
     void setProps(const IconButton::Props& props) {
+        if (props.highlighted && !props_.highlighted && isVisible())
+            QToolTip::showText(mapToGlobal(rect().center()), plainTooltip(props.name), this);
+        else if (props_.highlighted && !props.highlighted)
+            QToolTip::hideText();
         props_ = props;
         setAction(props.name, props.onPressed);
         setAccessibleDescription(props.badge.value_or(QString()));
@@ -136,7 +141,7 @@ protected:
         painter.save();
         painter.translate(area.center());
         painter.rotate(props_.spinning ? 360 * cyclePhase(*this, turn) : 0);
-        scaleAround(painter, {}, 1 + growth * focusAmount());
+        scaleAround(painter, {}, props_.highlighted ? pulseScale() : 1 + growth * focusAmount());
         paintIcon(painter, {}, props_.icon, ink, glyphSize, layoutDirection());
         painter.restore();
         if (props_.badge) {
@@ -148,6 +153,12 @@ protected:
     }
 
 private:
+    double pulseScale() {
+        constexpr double swell = 0.3;
+        constexpr std::chrono::milliseconds beat{1000};
+        return 1 + swell * (1 - std::abs(1 - 2 * cyclePhase(*this, beat)));
+    }
+
     IconButton::Props props_;
 };
 

@@ -53,6 +53,7 @@ public:
         Tone badgeTone = Tone::error;
         bool busy = false;
         bool spinning = false;
+        bool highlighted = false;
         bool tabStop = true;
     };
 
@@ -63,6 +64,8 @@ public:
     IconButton& busy(bool busy) { return set(props_.busy, busy); }
     /// Turns the icon and ignores presses.
     IconButton& spinning(bool spinning) { return set(props_.spinning, spinning); }
+    /// Draws the eye: the icon pulses and the tooltip shows by itself.
+    IconButton& highlighted(bool highlighted) { return set(props_.highlighted, highlighted); }
     /// A count at the corner; a dot for an empty text.
     IconButton& badge(std::optional<QString> text, Tone tone = Tone::error) {
         return set(props_.badge, std::move(text)).set(props_.badgeTone, tone);
