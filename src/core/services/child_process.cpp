@@ -13,7 +13,8 @@ Task<ProcessResult> runProcess(const QString& program, const QStringList& argume
     // Nobody owns it while it runs, because its destructor would kill the child.
     QProcess* const process = std::make_unique<QProcess>().release();
     QObject::connect(process, &QProcess::finished, process, [process, ended](int code, QProcess::ExitStatus status) {
-        ended.complete(ProcessResult{status == QProcess::NormalExit ? code : -1, process->readAllStandardOutput()});
+        ended.complete(ProcessResult{status == QProcess::NormalExit ? code : -1, process->readAllStandardOutput(),
+                                     process->readAllStandardError()});
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, ended](QProcess::ProcessError error) {

@@ -11,6 +11,7 @@ struct ProcessResult {
     /// -1 when it crashed.
     int exitCode = 0;
     QByteArray output;
+    QByteArray errorOutput = {};
 };
 
 /// Starts `program`, a full path, without a shell. Fails when it cannot be started. The child runs to its end whether

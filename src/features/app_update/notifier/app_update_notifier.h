@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/logger/logger.h"
+#include "core/model/app_info_entity.h"
 #include "core/state/notifier.h"
 #include "features/app_update/model/app_update_state.h"
 
@@ -13,10 +14,12 @@ public:
 
     /// Gives the state in which it ended, and never fails. Of overlapping checks the last to end wins.
     Task<AppUpdateState> check();
+    /// Starts a check, unless the user has turned that off or the app runs offline.
+    void checkAtStart();
 
 private:
     Task<AppUpdateState> findOutcome();
-    AppUpdateState compare(RemoteVersionEntity release, const QString& buildNumber, const QString& version) const;
+    AppUpdateState compare(RemoteVersionEntity release, const AppInfoEntity& running) const;
 };
 
 extern const NotifierProvider<AppUpdateNotifier> appUpdateNotifierProvider;

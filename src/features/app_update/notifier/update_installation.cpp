@@ -1,0 +1,52 @@
+#include "features/app_update/notifier/update_installation.h"
+
+#include "async/background.h"
+#include "async/timing.h"
+#include "core/preferences/preferences_provider.h"
+#include "core/services/app_process.h"
+#include "core/services/child_process.h"
+#include "core/state/ambient.h"
+#include "features/app_update/notifier/update_downloader.h"
+#include "platform/code_signature.h"
+
+namespace zz {
+namespace {
+
+constexpr Duration flushLimit = 5s;
+
+Task<> endProcess(Scope scope) {
+    if (const auto preferences = scope.read(sharedPreferencesProvider); preferences.hasValue())
+        co_await attempt(timeout(*scope.read(clockProvider), flushLimit, preferences.value()->flush()));
+    scope.read(appProcessProvider).exit(0);
+}
+
+} // namespace
+
+const Provider<std::function<void(const QString&)>> signatureCheckProvider("signatureCheck", [](Ref) {
+    return platform::verifyCodeSignature;
+});
+
+const StateProvider<std::optional<RemoteVersionEntity>> deferredUpdateProvider("deferredUpdate", std::nullopt);
+
+Task<> installUpdate(Scope scope, QString installerPath, Logger logger) {
+    logger.info("Download complete. Starting silent installer...");
+    const Result<void> verdict = co_await attempt(
+        runInBackground([verify = scope.read(signatureCheckProvider), installerPath] { verify(installerPath); }));
+    if (!verdict) {
+        // Kept, it would be reused and rejected for ever.
+        co_await scope.notifier(updateDownloaderProvider).discard(installerPath);
+        std::rethrow_exception(verdict.error());
+    }
+
+    const QStringList arguments{"/SILENT", "/START"};
+    const ProcessResult result = co_await runProcess(installerPath, arguments);
+    if (result.exitCode != 0) {
+        throw Error(QString("Installer failed with exit code: %1\n").arg(result.exitCode) +
+                    QString::fromLocal8Bit(result.errorOutput));
+    }
+    logger.info("Installation complete. Exiting current process...");
+    co_await scope.notifier(updateDownloaderProvider).discard(installerPath);
+    co_await endProcess(scope);
+}
+
+} // namespace zz

@@ -1,0 +1,181 @@
+#include "features/app_update/data/update_files.h"
+#include "update_fixture.h"
+
+namespace zz::test {
+namespace {
+
+using testing::ElementsAre;
+using Download = Task<std::optional<QString>>;
+
+struct UpdateDownload : testing::Test, UpdateWorld {
+    Download start(qint64 code = 131) { return downloader().ensureDownloaded(release(code)); }
+
+    void waitForRetry(int attempt, int seconds) {
+        waitUntil(
+            [&] { return log.contains(QString("attempt %1 failed, retrying in %2s").arg(attempt).arg(seconds)); });
+    }
+    void passRetryWait(int attempt, int seconds) {
+        waitForRetry(attempt, seconds);
+        EXPECT_EQ(app.clock.nextTimer(), std::chrono::seconds(seconds));
+        app.clock.advance(std::chrono::seconds(seconds));
+    }
+
+    void expectComplete(const Download& download) {
+        EXPECT_EQ(await(download), QDir::toNativeSeparators(installer));
+        EXPECT_TRUE(readFile(installer) == files.file);
+        EXPECT_THAT(tempEntries(), ElementsAre("zizuvidezez-update-131.exe"));
+        EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadReady{131}));
+    }
+    void expectFailed(const Download& download) {
+        EXPECT_EQ(await(download), std::nullopt);
+        EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadFailed{131}));
+        EXPECT_FALSE(QFile::exists(installer));
+    }
+};
+
+TEST(InstallerFileName, TakesOnlyAKnownExtensionFromTheAddress) {
+    const std::pair<QString, QString> cases[] = {
+        {"https://a.test/setup.MSI?v=1.exe#x.apk", ".MSI"},
+        {"https://a.test/setup.zip", ".exe"},
+        {"https://a.test/v1.msi/setup", ".exe"},
+        {"https://a.test/.msi", ".exe"},
+        {"https://a.test/setup.x%2F..%2Fy", ".exe"},
+        {"http://[broken/app.AppImage", ".AppImage"},
+    };
+    for (const auto& [url, extension] : cases)
+        EXPECT_EQ(installerFileName({.latestVersionCode = 7, .updateUrl = url}), "zizuvidezez-update-7" + extension);
+}
+
+TEST_F(UpdateDownload, CutAtAnyByteItResumesToAnIdenticalFile) {
+    files.file.truncate(64);
+    for (qsizetype cut = 0; cut < files.file.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        QFile::remove(installer);
+        files.clearRequests();
+        log.clear();
+        files.quirks = {{.cutAfter = cut}};
+        const Download download = start();
+        passRetryWait(1, 2);
+        expectComplete(download);
+        EXPECT_THAT(files.ranges(), ElementsAre("", cut == 0 ? QString() : QString("bytes=%1-").arg(cut)));
+        EXPECT_TRUE(log.contains(QString("Incomplete download: %1 of 64 bytes").arg(cut)));
+    }
+}
+
+TEST_F(UpdateDownload, ResumesAnEarlierRunsFileAndCountsItInTheProgress) {
+    writeFile(partial, files.file.left(1000));
+    writeFile(inTemp("zizuvidezez-update-130.exe"), "older");
+    files.quirks = {{.cutAfter = 4000, .stall = true}};
+    const Download download = start();
+    waitForProgress(0.5);
+
+    await(downloader().cleanupDownloads());
+    app.clock.advance(30s);
+    passRetryWait(1, 2);
+    expectComplete(download);
+    EXPECT_THAT(files.ranges(), ElementsAre("bytes=1000-", "bytes=5000-"));
+    EXPECT_EQ(files.requests().first().header("accept-encoding"), "identity");
+
+    expectComplete(start());
+    EXPECT_EQ(files.requests().size(), 2);
+}
+
+TEST_F(UpdateDownload, StartsOverWhenTheRangeIsIgnoredOrRefused) {
+    writeFile(partial, "junk");
+    files.quirks = {{.ignoreRange = true}};
+    expectComplete(start());
+
+    QFile::rename(installer, partial);
+    expectComplete(start());
+    EXPECT_THAT(files.ranges(), ElementsAre("bytes=4-", "bytes=10000-", ""));
+}
+
+TEST_F(UpdateDownload, PublishesProgressInStepsAndOnlyForAKnownSize) {
+    QList<double> fractions;
+    const Subscription listening = app.listen(updateDownloaderProvider, [&](const UpdateDownloadState& state) {
+        if (const auto running = downloadStateFor<UpdateDownloadInProgress>(state, 131); running && running->progress)
+            fractions << *running->progress;
+    });
+    files.quirks = {{.hideLength = true}, {.cutAfter = 49, .stall = true}};
+    expectComplete(start());
+    EXPECT_THAT(fractions, testing::IsEmpty());
+
+    QFile::remove(installer);
+    const Download download = start();
+    waitUntil([&] { return QFileInfo(partial).size() == 49; });
+    settleBackground();
+    EXPECT_THAT(fractions, testing::IsEmpty());
+    files.sendRest();
+    expectComplete(download);
+    EXPECT_THAT(fractions, testing::Contains(1.0));
+}
+
+TEST_F(UpdateDownload, TriesFourTimesAndNeverWritesAnErrorPage) {
+    writeFile(partial, files.file.left(10));
+    files.quirks = {{.status = 503}, {.status = 429}, {.status = 500}, {.status = 503}};
+    const Download download = start();
+    passRetryWait(1, 2);
+    passRetryWait(2, 5);
+    passRetryWait(3, 10);
+    expectFailed(download);
+    EXPECT_EQ(files.requests().size(), 4);
+    expectComplete(start());
+}
+
+TEST_F(UpdateDownload, DoesNotRetryWhatWillNotPass) {
+    for (const int status : {404, 416, 204}) {
+        files.quirks = {{.status = status}};
+        expectFailed(start());
+    }
+    EXPECT_EQ(files.requests().size(), 3);
+
+    const sandbox::CertificateAuthority stranger;
+    const sandbox::ReleaseServer untrusted({.authority = &stranger});
+    writeFile(homePath("local.exe"), "local");
+    for (const QString& address : {untrusted.url("/a.exe"), QUrl::fromLocalFile(homePath("local.exe")).toString(),
+                                   QString("http:///a.exe"), QString()}) {
+        expectFailed(downloader().ensureDownloaded({.latestVersionCode = 131, .updateUrl = address}));
+    }
+
+    writeFile(partial + "/in the way", "x");
+    expectFailed(start());
+}
+
+TEST_F(UpdateDownload, FollowsARedirectToAnotherHost) {
+    sandbox::HttpServer front({.address = "127.0.0.2"});
+    front.route("GET", "/latest", sandbox::Reply::redirect(url()));
+    writeFile(partial, files.file.left(10));
+    expectComplete(downloader().ensureDownloaded({.latestVersionCode = 131, .updateUrl = front.url("/latest")}));
+    EXPECT_THAT(files.ranges(), ElementsAre("bytes=10-"));
+}
+
+TEST_F(UpdateDownload, CancelledDuringAWaitItMakesNoFurtherAttempt) {
+    files.quirks = {{.cutAfter = 6000}};
+    const Download download = start();
+    waitForRetry(1, 2);
+    downloader().cancel();
+    app.clock.advance(2s);
+    EXPECT_EQ(await(download), std::nullopt);
+    EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadIdle{}));
+    EXPECT_EQ(files.requests().size(), 1);
+    EXPECT_EQ(QFileInfo(partial).size(), 6000);
+}
+
+TEST_F(UpdateDownload, AReplacedDownloadLeavesTheStateAndTheTokenToItsSuccessor) {
+    files.quirks = {{.status = 503}, {.cutAfter = 5000, .stall = true}};
+    const Download older = start(130);
+    waitForRetry(1, 2);
+    const Download newer = start();
+    waitForProgress(0.5);
+
+    app.clock.advance(2s);
+    EXPECT_EQ(await(older), std::nullopt);
+    EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadInProgress{131, 0.5}));
+    EXPECT_EQ(start(), newer);
+    downloader().cancel();
+    EXPECT_EQ(await(newer), std::nullopt);
+    EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadIdle{}));
+}
+
+} // namespace
+} // namespace zz::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/widget/kit.h"
+#include "features/app_update/notifier/update_installation.h"
+#include "features/app_update/view/update_prompt.h"
+#include "support/ui/test_window.h"
+#include "update_fixture.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <atomic>
+
+namespace zz::test {
+
+/// The prompt and the app bar's button in a window, as the shell has them.
+struct UpdateScreen : UpdateWorld {
+    explicit UpdateScreen(const Variant& variant = {}) : window(app, variant) {
+        qputenv("ZZ_INSTALLER_RECORD", homePath("installer-calls").toLocal8Bit());
+        qunsetenv("ZZ_INSTALLER_EXIT_CODE");
+    }
+
+    /// Runs the check at start and waits for its dialog.
+    void open(const QList<std::pair<QString, QJsonValue>>& changes = {}) {
+        publish(changes);
+        window.showPage(ui::column(
+            {ui::view<UpdatePrompt>(), ui::page(ui::NestedAppBar("Home", {ui::view<DeferredUpdateButton>()}), {})}));
+        window.waitFor(window.t().appUpdate.dialogTitle());
+    }
+
+    void serveInstaller() {
+        files.file =
+            readFile(QStandardPaths::findExecutable("sandbox_installer", {QCoreApplication::applicationDirPath()}));
+    }
+
+    /// Stands in for a system that trusts the publisher while `trusted` is set. Either way the file could run.
+    void replaceSignatureCheck() {
+        app.overrideWithValue(signatureCheckProvider, [this](const QString& path) {
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+            ++signatureChecks;
+            verdictHeld.wait(true);
+            if (!trusted)
+                throw Error("not trusted");
+        });
+    }
+    void giveVerdict() {
+        verdictHeld = false;
+        verdictHeld.notify_all();
+    }
+
+    static QByteArray installerCalls() { return readFile(homePath("installer-calls")); }
+
+    std::atomic<bool> trusted = true;
+    std::atomic<bool> verdictHeld = false;
+    std::atomic<int> signatureChecks = 0;
+    TestWindow window;
+};
+
+} // namespace zz::test
