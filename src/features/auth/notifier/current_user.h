@@ -34,11 +34,15 @@ public:
 private:
     Task<> openSession(QString email, QString password);
     Task<backend::User> completeSignIn();
+    Task<> bindDevice();
     Task<> disconnectVpn(QString occasion);
-    Task<> forgetSession();
-    Task<bool> applyChange(Task<backend::User> change);
+    Task<> closeSession();
+    Task<> completeSignOut(QString logLine);
+    Task<> applyChange(Task<backend::User> change, QString logLine);
+    Task<> applyChangeOrBecomeError(Task<backend::User> change, QString logLine);
+    void failSignIn(const QString& logLine, const ErrorPtr& error);
 
-    /// From here on, a restore or a profile change that is still under way is about another session.
+    /// From here on, a restore, binding or profile change that is still under way is about another session.
     void sessionChanged();
     void dropAccountData();
 
