@@ -1,0 +1,88 @@
+#include "account_app.h"
+
+namespace zz::test {
+namespace {
+
+ZZ_SCENE(accountSignIn) {
+    AccountWorld world;
+    AccountApp app(world, variant);
+    const TestWindow& window = app.window;
+    app.open("/login");
+    window.snapshot("account-login");
+    window.click(app.t.premium.benefitsBtn());
+    window.snapshot("account-benefits");
+    window.click(app.t.premium.benefitsDialog.close());
+
+    window.click(app.t.auth.login.forgotPassword());
+    window.snapshot("account-forgot-password");
+    app.open("/register");
+    window.snapshot("account-register");
+    app.open("/app/auth/verified");
+    window.snapshot("account-email-verified");
+}
+
+ZZ_SCENE(accountProfile) {
+    AccountWorld world;
+    world.shop.subscribe(world.annId, {{"endDate", "2027-01-15T12:00:00Z"}});
+    world.backend.accounts.addSession(world.annId, {{"osName", "Android"},
+                                                    {"osVersion", "14"},
+                                                    {"clientName", "ZizuvideZEZ (Android; Pixel 8)"},
+                                                    {"ip", "2001:db8:85a3::8a2e:370:7334"}});
+    AccountApp app(world, variant);
+    const TestWindow& window = app.window;
+    const auto& t = app.t.account;
+    app.openProfile();
+    window.snapshot("account-profile");
+
+    const auto visit = [&](const QString& control, const QString& name) {
+        window.click(control);
+        window.snapshot("account-" + name);
+        window.press(Qt::Key_Escape);
+    };
+    visit(t.logoutTooltip(), "logout");
+    visit(t.editName(), "edit-name");
+    visit(t.changeEmail(), "change-email");
+    visit(t.changePassword(), "change-password");
+    visit(t.deleteAccount(), "delete");
+    window.snapshot("account-profile-actions");
+
+    window.click(t.sessionsTitle());
+    app.waitForDialog(t.thisDevice());
+    window.snapshot("account-sessions");
+    visit(t.logoutAllUpper(), "logout-all");
+}
+
+ZZ_SCENE(accountPayment) {
+    AccountWorld world;
+    world.ann().emailVerification = true;
+    AccountApp app(world, variant);
+    const TestWindow& window = app.window;
+    const auto& t = app.t.account;
+    app.openProfile();
+
+    const auto chooseYear = [&] {
+        window.click(t.choosePlan());
+        app.waitForDialog(t.plans.year());
+        window.snapshot("account-plans");
+        window.click(t.plans.year());
+        window.waitFor(t.payment.cryptoTitle());
+    };
+    chooseYear();
+    window.snapshot("account-payment-methods");
+    window.click(t.payment.cryptoTitle());
+    window.snapshot("account-payment-notice");
+    window.click(t.payment.cryptoNoticeProceed());
+    window.snapshot("account-payment-waiting");
+    app.waitForDialog(t.invoiceCreated());
+    window.snapshot("account-payment-link");
+    window.click(t.close());
+
+    world.shop.script = {sandbox::FunctionResult::json({{"error", "declined"}}, 402)};
+    chooseYear();
+    window.click("Bank card");
+    window.waitFor(app.t.errors.invalidRequest());
+    window.snapshot("account-payment-error");
+}
+
+} // namespace
+} // namespace zz::test

@@ -1,0 +1,189 @@
+#include "account_app.h"
+#include "core/appwrite/appwrite_session_token.h"
+#include "features/auth/data/device_binding.h"
+#include "features/auth/notifier/auth_notice.h"
+#include "features/auth/notifier/user_sessions.h"
+#include "features/auth/notifier/user_subscription.h"
+#include "support/core/log_recorder.h"
+#include "support/printers.h"
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+
+bool hasSecret(AccountApp& app) {
+    return await(AppwriteSessionToken::read(app.secureStorage)).has_value();
+}
+
+TEST(SessionRestore, ASessionThatEndedElsewhereSignsOutSilently) {
+    AccountWorld world;
+    AccountApp(world).logIn();
+    world.backend.accounts.removeSessionsOf(world.annId);
+
+    AccountApp app(world);
+    EXPECT_FALSE(app.restore());
+    EXPECT_FALSE(hasSecret(app));
+    EXPECT_TRUE(await(app.secureStorage->read(lastActiveEndpointKey)));
+    EXPECT_EQ(app.read(authNoticeProvider), AuthNoticeType::none);
+}
+
+TEST(SessionRestore, NoAnswerIsAnErrorThatKeepsTheSession) {
+    AccountWorld world;
+    AccountApp(world).logIn();
+
+    AccountApp app(world);
+    app.server().setFault("GET", "/v1/account", Fault::stall, 1);
+    const auto restored = app.future(currentUserProvider);
+    app.waitOutStall(15s);
+    EXPECT_TRUE(restored.error());
+    EXPECT_TRUE(hasSecret(app));
+
+    app.invalidate(currentUserProvider);
+    EXPECT_TRUE(app.restore());
+}
+
+TEST(SessionRestore, ALateGuestAnswerDoesNotUndoANewerLogin) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.server().setFault("GET", "/v1/account", Fault::stall, 1);
+    app.read(currentUserProvider);
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    await(app.notifier(currentUserProvider).login(testEmail, testPassword));
+
+    app.server().release();
+    await(app.read(appwriteAccountProvider).get());
+    settleBackground();
+    EXPECT_TRUE(app.user());
+    EXPECT_TRUE(hasSecret(app));
+}
+
+TEST(CurrentUser, ALateProfileChangeDoesNotUndoASignOut) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.logIn();
+    app.server().setFault("PATCH", "/v1/account/name", Fault::stall);
+    const Task<> renamed = app.notifier(currentUserProvider).updateName("Anna");
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    await(app.notifier(currentUserProvider).logout());
+
+    app.server().held().first().reply(sandbox::Reply::json(QJsonDocument(world.ann().toJson()).toJson()));
+    await(renamed);
+    EXPECT_FALSE(app.user());
+}
+
+TEST(CurrentUser, ASignOutWithoutAnswerHoldsAtTheNextStartOnEveryHost) {
+    for (const Fault fault : {Fault::drop, Fault::stall}) {
+        AccountWorld world;
+        {
+            AccountApp app(world);
+            app.logIn();
+            app.server().setFault("DELETE", "/v1/account/sessions/current", fault);
+            const Task<> signedOut = app.notifier(currentUserProvider).logout();
+            if (fault == Fault::stall)
+                app.waitOutStall(10s);
+            await(signedOut);
+            EXPECT_TRUE(app.read(currentUserProvider).isData());
+            EXPECT_FALSE(app.user());
+            EXPECT_FALSE(hasSecret(app));
+        }
+        ASSERT_FALSE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
+        EXPECT_FALSE(AccountApp(world).restore());
+        world.service.setFault(sandbox::LocalService::Stage::ip, Fault::refuse);
+        EXPECT_FALSE(AccountApp(world).restore());
+    }
+}
+
+TEST(CurrentUser, TheNextAccountSeesNothingOfTheFormer) {
+    AccountWorld world;
+    world.backend.accounts.add({.email = "bob@example.test", .password = testPassword});
+    world.shop.subscribe(world.annId);
+    AccountApp app(world);
+    app.logIn();
+    ASSERT_TRUE(await(app.future(userSubscriptionProvider)));
+    await(app.future(userSessionsProvider));
+    app.notifier(authNoticeProvider).markSessionExpired();
+
+    app.logIn("bob@example.test");
+    EXPECT_FALSE(app.read(userSessionsProvider).hasValue());
+    EXPECT_FALSE(app.read(userSubscriptionProvider).hasValue());
+    EXPECT_EQ(app.read(authNoticeProvider), AuthNoticeType::none);
+    EXPECT_EQ(await(app.future(userSessionsProvider)).size(), 1);
+
+    await(app.notifier(currentUserProvider).logout());
+    EXPECT_FALSE(app.read(userSessionsProvider).hasValue());
+}
+
+TEST(CurrentUser, MailsLinkToThePublicSiteInTheAppsLanguage) {
+    AccountWorld world;
+    AccountApp app(world, {.locale = AppLocale::de});
+    app.logIn();
+    const QString origin = QString(app.connect()->endpoint()).replace(':', "%3A").replace('/', "%2F");
+
+    await(app.notifier(currentUserProvider).sendVerificationEmail());
+    world.backend.database.put("domains", "www_service", {{"host", "HTTPS://site.example.test/"}});
+    await(app.notifier(currentUserProvider).recoveryPassword(testEmail));
+
+    const QList<sandbox::Mail>& mails = world.backend.accounts.mails;
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails[0].url, "https://www.example.test/auth/verify?origin=" + origin);
+    EXPECT_EQ(mails[0].locale, "de");
+    EXPECT_EQ(mails[1].url, "https://site.example.test/auth/password/reset-password.html?origin=" + origin);
+}
+
+TEST(CurrentUser, NoPasswordOrSecretIsLogged) {
+    AccountWorld world;
+    AccountApp app(world);
+    const LogRecorder log;
+    app.logIn();
+    const QString secret = world.backend.accounts.sessionsOf(world.annId).last().secret;
+    CurrentUser& account = app.notifier(currentUserProvider);
+    await(account.updatePassword("brand-new-password", testPassword));
+    await(attempt(account.updateEmail("new@example.test", testPassword)));
+    await(attempt(account.login(testEmail, testPassword)));
+
+    EXPECT_TRUE(log.contains("Login failed"));
+    for (const QString& hidden : {testPassword, secret, QString("brand-new-password")})
+        EXPECT_FALSE(log.contains(hidden));
+}
+
+TEST(DeviceBinding, ClosesOnlyThisDevicesOldSessionAndKeepsOtherPreferences) {
+    AccountWorld world;
+    sandbox::Accounts& accounts = world.backend.accounts;
+    const QString old = accounts.addSession(world.annId).id;
+    const QString phone = accounts.addSession(world.annId).id;
+    accounts.addSession(world.annId);
+    world.ann().prefs = {
+        {"support_chat_contact", "kept"},
+        {"device_sessions", QString(R"({"%1":"%2","gone":"x","odd":5,"phone":"%3"})").arg(testDevice, old, phone)}};
+
+    AccountApp app(world);
+    app.logIn();
+    const QList<sandbox::Session> left = accounts.sessionsOf(world.annId);
+    ASSERT_EQ(left.size(), 3);
+    EXPECT_EQ(left.first().id, phone);
+    EXPECT_EQ(world.ann().prefs["support_chat_contact"].toString(), "kept");
+    EXPECT_EQ(world.ann().prefs["device_sessions"].toString(),
+              QString(R"({"phone":"%1","%2":"%3"})").arg(phone, testDevice, left.last().id));
+}
+
+TEST(DeviceBinding, WritesNothingWhenInOrderUnreadableOrOutdated) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.logIn();
+    world.backend.clearRequests();
+    await(bindDeviceAndPruneSessions(app, [] { return true; }));
+
+    const QString other = world.backend.accounts.addSession(world.annId).id;
+    world.ann().prefs = {{"device_sessions", QString(R"({"%1":"%2"})").arg(testDevice, other)}};
+    await(bindDeviceAndPruneSessions(app, [] { return false; }));
+    world.backend.failWith("GET", "/v1/account/prefs", {});
+    await(bindDeviceAndPruneSessions(app, [] { return true; }));
+
+    EXPECT_EQ(world.backend.requests("GET", "/v1/account/prefs").size(), 3);
+    EXPECT_TRUE(world.backend.requests("PATCH").isEmpty());
+    EXPECT_TRUE(world.backend.requests("DELETE").isEmpty());
+}
+
+} // namespace
+} // namespace zz::test

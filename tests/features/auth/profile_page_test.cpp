@@ -1,0 +1,268 @@
+#include "account_app.h"
+#include "core/appwrite/appwrite_session_token.h"
+#include "features/auth/notifier/user_sessions.h"
+#include "features/auth/notifier/user_subscription.h"
+#include "features/connection/notifier/connection_notifier.h"
+#include "features/server/notifier/server_list_notifier.h"
+#include "support/core/log_recorder.h"
+#include "support/printers.h"
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+
+class Profile : public testing::Test {
+protected:
+    AccountWorld world;
+    AccountApp app{world};
+    const TestWindow& window = app.window;
+    const decltype(Translations::account)& t = app.t.account;
+
+    void waitUntilClosed() {
+        waitUntil([&] { return !window.hasModal(); });
+    }
+
+    /// The phone is listed first, this device second.
+    void openSessionsBesideAPhone() {
+        world.backend.accounts.addSession(world.annId, {{"osName", "Android"}, {"osVersion", "14"}});
+        app.openProfile();
+        window.click(t.sessionsTitle());
+        app.waitForDialog("Android 14");
+    }
+
+    void deleteAccount() {
+        window.click(t.deleteAccount());
+        window.click(t.deleteAccountBtn());
+    }
+};
+
+TEST_F(Profile, AGuestIsSentToTheLoginPage) {
+    app.open("/profile");
+    EXPECT_EQ(window.location(), "/login");
+}
+
+TEST_F(Profile, ShowsTheAccountAndResendsTheMail) {
+    world.ann().name.clear();
+    app.openProfile();
+    for (const QString& text : QStringList{t.userPlaceholder(), testEmail, "01.01.2026", "1/5", t.subscriptionNotFound()})
+        EXPECT_TRUE(window.shows(text)) << qPrintable(text);
+
+    window.click(t.resendEmail());
+    EXPECT_EQ(app.takeMessage(), t.emailSent());
+    app.set(appwriteOfflineModeProvider, true);
+    window.click(t.resendEmail());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.secureConnection());
+    EXPECT_EQ(world.backend.accounts.mails.size(), 1);
+}
+
+TEST_F(Profile, ShowsEachKindOfSubscription) {
+    app.openProfile();
+    const std::pair<QJsonObject, QStringList> cases[] = {
+        {{{"planId", "plan_free"}, {"status", "ended"}}, {t.planFree(), t.lifetimeValue(), t.upgradeToPremium()}},
+        {{{"endDate", "2026-03-06T01:00:00+03:00"}}, {t.planPremium(), "05.03.2026", t.renewPremium()}},
+        {{}, {t.planPremium(), t.lifetimeValue()}},
+        {{{"endDate", "2026-01-02T00:00:00Z"}}, {"Expired 02.01.2026", t.resumeAccess()}},
+        {{{"status", "cancelled"}}, {"Expired", t.resumeAccess()}},
+    };
+    for (const auto& [fields, texts] : cases) {
+        world.shop.subscribe(world.annId, fields);
+        window.click(t.refreshSubscriptionTooltip());
+        waitUntil([&] { return window.isEnabled(t.refreshSubscriptionTooltip()); });
+        for (const QString& text : texts)
+            EXPECT_TRUE(window.shows(text)) << qPrintable(text);
+    }
+}
+
+TEST_F(Profile, AnUnreadableSubscriptionOffersARetry) {
+    app.openProfile();
+    world.shop.subscribe(world.annId, {{"endDate", "soon"}});
+    const LogRecorder log;
+    window.click(t.refreshSubscriptionTooltip());
+    EXPECT_TRUE(window.shows(t.subscriptionNotFound()));
+    app.passRetryPauses([&] { return log.text().count("Error fetching subscription"); });
+    window.waitFor(app.t.errors.generic());
+    EXPECT_TRUE(window.isEnabled(t.refreshSubscriptionTooltip()));
+
+    world.shop.subscribe(world.annId);
+    window.click(t.retry());
+    window.waitFor(t.planPremium());
+}
+
+TEST_F(Profile, ChangesTheName) {
+    app.openProfile();
+    window.click(t.editName());
+    EXPECT_EQ(window.valueOf(t.newName()), "Ann");
+    window.fill(t.newName(), " Anna ");
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(window.focused(), t.save());
+    window.click(t.save());
+    waitUntilClosed();
+    EXPECT_TRUE(window.shows("Anna"));
+
+    window.click(t.editName());
+    window.fill(t.newName(), "  ");
+    window.click(t.save());
+    waitUntilClosed();
+    EXPECT_TRUE(window.shows("Anna"));
+}
+
+TEST_F(Profile, AFailedPasswordChangeKeepsTheDialogAndTheSubscription) {
+    world.shop.subscribe(world.annId);
+    app.openProfile();
+    window.click(t.changePassword());
+    window.fill(t.currentPassword(), "mistyped");
+    window.fill(t.newPassword(), " a new password ");
+    window.click(t.change());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.invalidCredentials());
+    UserSubscription& subscription = app.notifier(userSubscriptionProvider);
+    await(subscription.refreshSubscription());
+    EXPECT_TRUE(subscription.state().isData() && subscription.state().value());
+    EXPECT_NO_THROW(await(subscription.initiateSubscription("month_usd", "pay_card", "card")));
+
+    window.fill(t.currentPassword(), testPassword);
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("PATCH", "/v1/account/password", mishap.fault, 1);
+        window.click(t.change());
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+    }
+    window.click(t.change());
+    waitUntilClosed();
+    EXPECT_EQ(world.ann().password, " a new password ");
+}
+
+TEST_F(Profile, ChangesTheAddressAndSendsItsMail) {
+    world.backend.accounts.add({.email = "taken@example.test"});
+    app.openProfile();
+    window.click(t.changeEmail());
+    window.fill(t.currentPassword(), testPassword);
+    for (const auto& [email, message] : {std::pair{"ann@GOV.ru", app.t.auth.blockedEmailDomain()},
+                                         std::pair{"taken@example.test", app.t.errors.emailInUse()},
+                                         std::pair{" anna@example.test ", t.emailChangedMsg()}}) {
+        window.fill(t.newEmail(), email);
+        window.click(t.change());
+        EXPECT_EQ(app.takeMessage(), message);
+    }
+    EXPECT_TRUE(window.shows("anna@example.test"));
+    ASSERT_EQ(world.backend.accounts.mails.size(), 1);
+    EXPECT_EQ(world.backend.accounts.mails.first().email, "anna@example.test");
+}
+
+TEST_F(Profile, AnAddressChangeRunsOnceAndOutlivesItsDialog) {
+    app.openProfile();
+    app.server().setFault("PATCH", "/v1/account/email", Fault::stall);
+    window.click(t.changeEmail());
+    window.fill(t.newEmail(), "anna@example.test");
+    window.fill(t.currentPassword(), testPassword);
+    window.click(t.change());
+    window.click(t.change());
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    window.click(t.cancel());
+
+    app.server().release();
+    waitUntil([&] { return !world.backend.accounts.mails.isEmpty(); });
+    EXPECT_EQ(app.server().requests("PATCH", "/v1/account/email").size(), 1);
+    EXPECT_TRUE(window.messages().isEmpty());
+}
+
+TEST_F(Profile, EndsAnotherSessionEvenIfTheCheckAfterItGetsNoAnswer) {
+    openSessionsBesideAPhone();
+    EXPECT_TRUE(window.shows("2/5"));
+    world.backend.failWith("DELETE", "/v1/account/sessions/*", {503}, 1);
+    window.click(t.logout(), 0);
+    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    window.waitFor("Android 14");
+
+    app.server().setFault("GET", "/v1/account/sessions/current", Fault::drop);
+    window.click(t.logout(), 0);
+    window.waitFor("1/5");
+    EXPECT_TRUE(window.shows(t.thisDevice()));
+    EXPECT_TRUE(app.user());
+}
+
+TEST_F(Profile, EndingThisDevicesSessionSignsOut) {
+    for (const Fault check : {Fault::none, Fault::drop}) {
+        world.backend.accounts.removeSessionsOf(world.annId);
+        openSessionsBesideAPhone();
+        app.server().setFault("GET", "/v1/account/sessions/current", check);
+        window.click(t.logout(), 1);
+        app.waitForLocation("/login");
+        EXPECT_FALSE(window.hasModal());
+        EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 1);
+    }
+}
+
+TEST_F(Profile, EndsAllSessionsAfterAsking) {
+    openSessionsBesideAPhone();
+    window.click(t.logoutAllUpper());
+    window.click(t.cancelUpper());
+    EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
+
+    window.click(t.logoutAllUpper());
+    window.click(t.logoutUpper());
+    app.waitForLocation("/login");
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_TRUE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
+}
+
+TEST_F(Profile, AStalledSessionListOffersARetry) {
+    app.openProfile();
+    app.server().setFault("GET", "/v1/account/sessions", Fault::stall, 1);
+    window.click(t.sessionsTitle());
+    EXPECT_TRUE(window.shows(t.checkingSessions()));
+    app.waitOutStall(30s);
+    window.waitFor(app.t.errors.secureConnection());
+    window.click(t.retry());
+    window.waitFor(t.thisDevice());
+}
+
+TEST_F(Profile, SigningOutTakesTheTunnelDownAndEndsAtHome) {
+    app.openProfile();
+    const Subscription watching = app.listen(serviceRunningProvider, [](const AsyncValue<bool>&) {});
+    const auto isRunning = [&] { return app.read(serviceRunningProvider).valueOr(false); };
+    app.core.startWith(R"({"outbounds":[{"type":"direct","tag":"direct"}]})");
+    waitUntil(isRunning);
+
+    window.click(t.logoutTooltip());
+    window.click(t.cancel());
+    EXPECT_TRUE(app.user());
+    window.click(t.logoutTooltip());
+    window.click(t.logoutBtn(), 0);
+    app.waitForLocation("/");
+    waitUntil([&] { return !isRunning(); });
+    EXPECT_FALSE(app.user());
+    EXPECT_TRUE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
+}
+
+TEST_F(Profile, ARefusedDeletionClearsNothing) {
+    app.openProfile();
+    for (const sandbox::FunctionResult& refusal :
+         {sandbox::FunctionResult{.statusCode = 400}, sandbox::FunctionResult{.status = "failed"}}) {
+        world.backend.setFunction("delete_account", [=](const sandbox::FunctionCall&) { return refusal; });
+        deleteAccount();
+        EXPECT_EQ(app.takeMessage(), "Failed to delete account: " + app.t.errors.generic());
+    }
+    app.server().setFault("POST", "/v1/functions/*", Fault::stall);
+    deleteAccount();
+    app.waitOutStall(45s);
+    EXPECT_EQ(app.takeMessage(), "Failed to delete account: " + app.t.errors.secureConnection());
+
+    EXPECT_TRUE(window.isEnabled(t.deleteAccount()));
+    EXPECT_TRUE(await(AppwriteSessionToken::read(app.secureStorage)));
+    EXPECT_NO_THROW(await(app.read(appwriteAccountProvider).get()));
+}
+
+TEST_F(Profile, DeletesTheAccountAndItsCookies) {
+    app.openProfile();
+    deleteAccount();
+    EXPECT_EQ(app.takeMessage(), t.deleteAccountDone());
+    EXPECT_EQ(window.location(), "/");
+    EXPECT_FALSE(world.backend.accounts.find(world.annId));
+    const backend::Client client = app.connect();
+    EXPECT_TRUE(await(client->cookieJar().loadForRequest(QUrl(client->endpoint()))).isEmpty());
+}
+
+} // namespace
+} // namespace zz::test

@@ -1,0 +1,259 @@
+#include "account_app.h"
+#include "support/printers.h"
+
+namespace zz::test {
+namespace {
+
+using sandbox::Fault;
+
+const QString sessionsPath = "/v1/account/sessions/email";
+
+void submitRegistration(AccountApp& app, const QString& name, const QString& email, const QString& password,
+                        const QString& repeated) {
+    const auto& t = app.t.auth.register_;
+    app.window.fill(t.name(), name);
+    app.window.fill(t.email(), email);
+    app.window.fill(t.password(), password);
+    app.window.fill(t.repeatPassword(), repeated);
+    app.window.click("#submit");
+}
+
+void requestReset(AccountApp& app, const QString& email) {
+    app.window.fill(app.t.auth.forgotPassword.email(), email);
+    app.window.click(app.t.auth.forgotPassword.sendLink());
+}
+
+TEST(RegisterPage, RegistersAndIsStillSignedInAfterARestart) {
+    AccountWorld world;
+    {
+        AccountApp app(world);
+        app.open("/login");
+        app.window.click(app.t.auth.login.register_());
+        submitRegistration(app, " Bob ", " bob@example.test ", " 8 chars", " 8 chars");
+        app.window.waitFor(app.t.auth.register_.successMsg() + '\n' + app.t.auth.register_.checkInboxMsg());
+        EXPECT_EQ(app.window.location(), "/register");
+        app.clock.advance(2s);
+        EXPECT_EQ(app.window.location(), "/profile");
+    }
+    EXPECT_EQ(world.backend.accounts.findByEmail("bob@example.test")->password, " 8 chars");
+    EXPECT_EQ(world.backend.accounts.mails.size(), 1);
+
+    AccountApp app(world);
+    app.open("/login");
+    EXPECT_EQ(app.window.location(), "/profile");
+    EXPECT_TRUE(app.window.shows("Bob"));
+}
+
+TEST(RegisterPage, ChecksInOrderAndSendsNothing) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/register");
+    const auto& t = app.t.auth;
+    const std::array<QString, 5> cases[] = {
+        {"  ", "a@gov.ru", "12345678", "12345678", t.register_.fillAllFields()},
+        {"Bob", "a@mail.GOV.ru", "12345678", "other", t.blockedEmailDomain()},
+        {"Bob", "bob@example.test", "12345", "54321", t.register_.passwordsNotMatch()},
+        {"Bob", "bob@example.test", "1234567", "1234567", t.register_.passwordMin8()},
+    };
+    for (const auto& [name, email, password, repeated, message] : cases) {
+        submitRegistration(app, name, email, password, repeated);
+        EXPECT_EQ(app.takeMessage(), message);
+    }
+    EXPECT_TRUE(world.backend.requests("POST").isEmpty());
+}
+
+TEST(RegisterPage, AFailureAtAnyStepKeepsTheInputAndFreesTheButton) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/register");
+    submitRegistration(app, "Ann", testEmail, testPassword, testPassword);
+    EXPECT_EQ(app.takeMessage(), app.t.errors.emailInUse());
+
+    const std::pair<QString, QString> steps[] = {
+        {"POST", "/v1/account"}, {"POST", sessionsPath}, {"POST", "/v1/account/verification"}, {"GET", "/v1/account"}};
+    int users = 0;
+    for (const auto& [method, path] : steps) {
+        for (const Mishap& mishap : mishaps(app.t)) {
+            SCOPED_TRACE(path.toStdString() + ' ' + mishap.name);
+            const QString email = QString("user%1@example.test").arg(++users);
+            app.server().setFault(method, path, mishap.fault, 1);
+            app.window.fill(app.t.auth.register_.email(), email);
+            app.window.click("#submit");
+            if (mishap.fault == Fault::stall)
+                app.waitOutStall(30s);
+            EXPECT_EQ(app.takeMessage(), mishap.text);
+            EXPECT_FALSE(app.user());
+            EXPECT_TRUE(app.window.isEnabled("#submit"));
+            EXPECT_EQ(app.window.valueOf(app.t.auth.register_.repeatPassword()), testPassword);
+            if (const sandbox::User* made = world.backend.accounts.findByEmail(email))
+                world.backend.accounts.remove(QString(made->id));
+        }
+    }
+}
+
+TEST(LoginPage, SignsInFromTheKeyboard) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    app.window.type(' ' + testEmail);
+    app.window.press(Qt::Key_Return);
+    app.window.type(testPassword);
+    app.window.press(Qt::Key_Return);
+
+    app.waitForLocation("/profile");
+    EXPECT_EQ(app.window.messages(), QStringList{app.t.auth.login.successMsg()});
+}
+
+TEST(LoginPage, ChecksLocallyAndPointsAtTheField) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    const auto& t = app.t.auth.login;
+    app.submitLogin("  ", testPassword);
+    EXPECT_EQ(app.takeMessage(), t.fillAllFields());
+    app.submitLogin("ann@example.museum", "short");
+    EXPECT_EQ(app.takeMessage(), t.invalidEmail());
+    EXPECT_EQ(app.window.focused(), t.email());
+    app.submitLogin(testEmail, "1234567");
+    EXPECT_EQ(app.takeMessage(), t.passwordMin8());
+    EXPECT_EQ(app.window.focused(), app.t.auth.register_.password());
+    EXPECT_TRUE(world.backend.requests("POST").isEmpty());
+}
+
+TEST(LoginPage, TellsEachFailureAndCanTryAgain) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    const auto& t = app.t.auth.login;
+    app.submitLogin(testEmail, "not-her-password");
+    EXPECT_EQ(app.takeMessage(), t.invalidCredentials());
+    app.window.fill(app.t.auth.register_.password(), testPassword);
+
+    const std::pair<sandbox::ApiError, QString> refusals[] = {
+        {{400, "x", "bad password or email"}, t.invalidEmail()},
+        {{400, "x", "bad password"}, t.weakPassword()},
+        {{400, "x", "bad Email"}, t.invalidRequest()},
+        {{429, "x", "slow down"}, t.tooManyRequests()},
+        {{503, "x", "later"}, app.t.errors.serverUnavailable()},
+    };
+    for (const auto& [refusal, text] : refusals) {
+        world.backend.failWith("POST", sessionsPath, refusal, 1);
+        app.window.click("#submit");
+        EXPECT_EQ(app.takeMessage(), text);
+    }
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("POST", sessionsPath, mishap.fault, 1);
+        app.window.click("#submit");
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+    }
+    app.window.click("#submit");
+    app.waitForLocation("/profile");
+}
+
+TEST(LoginPage, AFailedCatalogueStillEndsOnTheProfile) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    world.backend.failWith("GET", "/v1/databases/*", {});
+    app.submitLogin();
+    waitUntil([&] {
+        app.clock.advance(50ms);
+        return app.window.location() == "/profile";
+    });
+    EXPECT_EQ(app.window.messages(), QStringList{app.t.errors.serverUnavailable()});
+}
+
+TEST(LoginPage, LeftInTheMiddleItSignsInQuietly) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    app.server().setFault("POST", sessionsPath, Fault::stall);
+    app.submitLogin();
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    EXPECT_FALSE(app.window.isEnabled(app.t.auth.login.register_()));
+    app.window.router().go("/");
+    settle();
+
+    app.server().release();
+    waitUntil([&] { return app.user().has_value(); });
+    EXPECT_EQ(app.window.location(), "/");
+    EXPECT_TRUE(app.window.messages().isEmpty());
+}
+
+TEST(AccountPages, WithoutAClientNothingLeavesTheMachine) {
+    enum class Link { offline, searching, failed };
+    for (const Link link : {Link::offline, Link::searching, Link::failed}) {
+        SCOPED_TRACE(int(link));
+        AccountWorld world;
+        AccountApp app(world);
+        if (link == Link::offline)
+            app.set(appwriteOfflineModeProvider, true);
+        else
+            world.service.setFault(link == Link::failed ? Fault::refuse : Fault::silence);
+        waitUntil([&] {
+            app.clock.advance(link == Link::failed ? 1s : 0s);
+            return link != Link::failed || app.read(appwriteClientProvider).hasError();
+        });
+        const QString expected = app.t.errors.secureConnection();
+
+        app.window.router().go("/login");
+        app.submitLogin();
+        EXPECT_EQ(app.takeMessage(), expected);
+        app.window.router().go("/register");
+        submitRegistration(app, "Bob", "bob@example.test", testPassword, testPassword);
+        EXPECT_EQ(app.takeMessage(), expected);
+        app.window.router().go("/forgot-password");
+        requestReset(app, testEmail);
+        EXPECT_EQ(app.takeMessage(), expected);
+        EXPECT_THROW(await(app.notifier(currentUserProvider).sendVerificationEmail()), backend::AppwriteException);
+        EXPECT_TRUE(world.backend.requests().isEmpty());
+    }
+}
+
+TEST(ForgotPasswordPage, TellsEachFailureAndReturnsAfterSuccess) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    app.window.click(app.t.auth.login.forgotPassword());
+    const auto& t = app.t.auth.forgotPassword;
+    for (const auto& [email, text] : {std::pair{"  ", t.enterEmail()}, std::pair{"ann@", t.invalidEmail()},
+                                      std::pair{"bob@example.test", t.userNotFound()}}) {
+        requestReset(app, email);
+        EXPECT_EQ(app.takeMessage(), text);
+    }
+    world.backend.failWith("POST", "/v1/account/recovery", {429}, 1);
+    requestReset(app, testEmail);
+    EXPECT_EQ(app.takeMessage(), t.tooManyRequests());
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("POST", "/v1/account/recovery", mishap.fault, 1);
+        app.window.click(t.sendLink());
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+    }
+
+    app.window.click(t.sendLink());
+    EXPECT_EQ(app.takeMessage(), t.successMsg());
+    EXPECT_EQ(app.window.location(), "/login");
+    EXPECT_EQ(world.backend.accounts.mails.size(), 1);
+}
+
+TEST(EmailVerifiedPage, ReadsTheAccountAgainAndMovesOn) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.openProfile();
+    ASSERT_TRUE(app.window.shows(app.t.account.verifyEmail()));
+    world.ann().emailVerification = true;
+
+    app.window.router().go("/app/auth/verified");
+    EXPECT_TRUE(app.window.shows(app.t.auth.emailVerified.successMsg()));
+    app.clock.advance(500ms);
+    EXPECT_EQ(app.window.location(), "/profile");
+    waitUntil([&] { return !app.window.shows(app.t.account.verifyEmail()); });
+    EXPECT_TRUE(app.user()->emailVerification);
+}
+
+} // namespace
+} // namespace zz::test
