@@ -34,7 +34,8 @@ void addPlans(Database& database) {
 }
 
 void addPaymentMethods(Database& database) {
-    const auto add = [&, sort = 0](const QString& id, const QString& function, QJsonObject fields) mutable {
+    int sort = 0;
+    const auto add = [&](const QString& id, const QString& function, QJsonObject fields) {
         fields["is_active"] = true;
         fields["function_id"] = function;
         fields["method"] = id;

@@ -96,14 +96,14 @@ TEST(Plan, TermsAndRates) {
 }
 
 TEST(Plan, OrderAndBestValue) {
-    const Plan forever{"forever", 1, Currency::usd, 0};
+    const Plan lifetime{"lifetime", 1, Currency::usd, 0};
     const Plan half{"half", 12, Currency::usd, 180};
     const Plan quarter{"quarter", 6, Currency::usd, 90};
     const Plan month{"month", 3, Currency::usd, 30};
-    const QList<Plan> sorted = plansByTerm({forever, half, {"rub", 1, Currency::rub, 30}, month, quarter}, Currency::usd);
-    EXPECT_EQ(idsOf(sorted), "month quarter half forever");
+    const QList<Plan> sorted = plansByTerm({lifetime, half, {"rub", 1, Currency::rub, 30}, month, quarter}, Currency::usd);
+    EXPECT_EQ(idsOf(sorted), "month quarter half lifetime");
     EXPECT_EQ(bestValuePlan(sorted), quarter);
-    EXPECT_EQ(bestValuePlan({month, forever}), std::nullopt);
+    EXPECT_EQ(bestValuePlan({month, lifetime}), std::nullopt);
 }
 
 TEST(PaymentMethod, OnlyPaymentFunctionsAreAllowed) {

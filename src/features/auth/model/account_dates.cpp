@@ -1,13 +1,8 @@
 #include "features/auth/model/account_dates.h"
 
-namespace zz {
+#include "base/date_time.h"
 
-std::optional<QDateTime> parseDateTime(const QString& text) {
-    const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.timeSpec() == Qt::LocalTime ? value : value.toUTC();
-}
+namespace zz {
 
 QString formatDate(const QDateTime& value) {
     const QDate date = value.date();
@@ -15,7 +10,7 @@ QString formatDate(const QDateTime& value) {
 }
 
 QString formatDate(const QString& text) {
-    const auto value = parseDateTime(text);
+    const auto value = parseIsoDateTime(text);
     return value ? formatDate(*value) : text;
 }
 

@@ -1,13 +1,13 @@
 #include "features/auth/model/account_subscription.h"
 
-#include "features/auth/model/account_dates.h"
+#include "base/date_time.h"
 #include "features/auth/model/document_fields.h"
 
 namespace zz {
 namespace {
 
 QDateTime requiredDate(const Json& document, const char* key) {
-    const auto date = parseDateTime(requiredText(document, key));
+    const auto date = parseIsoDateTime(requiredText(document, key));
     if (!date)
         throwWrongType(key);
     return *date;

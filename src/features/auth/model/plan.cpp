@@ -70,7 +70,7 @@ std::set<Currency> currenciesOf(const QList<Plan>& plans) {
 
 QList<Plan> plansByTerm(QList<Plan> plans, Currency currency) {
     plans.removeIf([currency](const Plan& plan) { return plan.currency != currency; });
-    std::ranges::stable_sort(plans, {}, daysForSorting);
+    std::ranges::sort(plans, {}, [](const Plan& plan) { return std::pair(daysForSorting(plan), plan.price); });
     return plans;
 }
 

@@ -1,8 +1,8 @@
 #include "features/auth/model/session_description.h"
 
+#include "base/date_time.h"
 #include "core/localization/translations.h"
 #include "core/utils/date_time_formatter.h"
-#include "features/auth/model/account_dates.h"
 
 #include <QRegularExpression>
 
@@ -79,7 +79,7 @@ SessionDescription SessionDescription::of(const backend::Session& session, const
 
 QString lastActivityText(const backend::Session& session, const QDateTime& now, const Translations& t) {
     using namespace std::chrono;
-    const auto time = parseDateTime(session.updatedAt.isEmpty() ? session.createdAt : session.updatedAt);
+    const auto time = parseIsoDateTime(session.updatedAt.isEmpty() ? session.createdAt : session.updatedAt);
     if (!time)
         return {};
 

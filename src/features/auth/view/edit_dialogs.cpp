@@ -87,7 +87,7 @@ private:
             co_return showSnackBar(texts().auth.blockedEmailDomain(), Tone::error);
 
         busy_ = true;
-        const Result<void> changed = co_await attempt(changeEmail(scope(), email, password_.text()));
+        const auto changed = co_await attempt(changeEmail(scope(), email, password_.text()));
         busy_ = false;
         if (!changed)
             co_return showFailure(scope(), changed.error());

@@ -86,7 +86,7 @@ private:
     }
 
     Task<> requestInvoice() {
-        const Result<QString> url = co_await attempt(notifier(userSubscriptionProvider).startPayment(planId_, method_));
+        const auto url = co_await attempt(notifier(userSubscriptionProvider).startPayment(planId_, method_));
         if (url)
             paymentUrl_ = *url;
         else
@@ -107,7 +107,7 @@ private:
         step_ = Step::checking;
         co_await refresh;
         step_ = Step::updatingServers;
-        if (const Result<void> reloaded = co_await attempt(reload); !reloaded)
+        if (const auto reloaded = co_await attempt(reload); !reloaded)
             showFailure(scope(), reloaded.error());
         close();
     }
