@@ -30,7 +30,8 @@ template <class T> QString idsOf(const QList<T>& items) {
 TEST(CredentialRules, EmailPattern) {
     for (const char* good : {"ann@example.test", "a.b-c_d@mail.ex-ample.io"})
         EXPECT_TRUE(matchesEmailPattern(good)) << good;
-    for (const char* bad : {"ann", "ann+vpn@example.com", "ann@example.museum", "ännä@example.com", "a@b.com\n", "a@com"})
+    for (const char* bad :
+         {"ann", "ann+vpn@example.com", "ann@example.museum", "ännä@example.com", "a@b.com\n", "a@com"})
         EXPECT_FALSE(matchesEmailPattern(bad)) << bad;
 }
 
@@ -75,8 +76,8 @@ TEST(Currency, PreferenceFollowsLocaleAndRegion) {
 TEST(Plan, SkipsWhatCannotBeSoldAndThrowsForWrongTypes) {
     const Json plan = *parseJson(R"({"$id":"p","price":300,"currency":" rub ","duration_days":30.9})");
     EXPECT_EQ(Plan::tryFromJson(plan), (Plan{"p", 300, Currency::rub, 30}));
-    for (const char* unusable : {R"({"$id":""})", R"({"price":0})", R"({"price":"5"})", R"({"currency":"GBP"})",
-                                 R"({"duration_days":null})"})
+    for (const char* unusable :
+         {R"({"$id":""})", R"({"price":0})", R"({"price":"5"})", R"({"currency":"GBP"})", R"({"duration_days":null})"})
         EXPECT_FALSE(Plan::tryFromJson(with(plan, unusable))) << unusable;
     EXPECT_THROW(Plan::tryFromJson(with(plan, R"({"is_active":"yes"})")), Error);
     EXPECT_EQ(Plan::tryFromJson(with(plan, R"({"duration_days":1e300})"))->term(), PlanTerm::lifetime);
@@ -85,8 +86,9 @@ TEST(Plan, SkipsWhatCannotBeSoldAndThrowsForWrongTypes) {
 TEST(Plan, TermsAndRates) {
     using enum PlanTerm;
     const auto lasting = [](int days) { return Plan{"p", 3650, Currency::usd, days}; };
-    const std::pair<int, PlanTerm> terms[] = {{0, lifetime}, {24, custom}, {25, month},    {35, month},     {80, quarter},
-                                              {190, half},   {400, year},  {3599, custom}, {3600, lifetime}};
+    const std::pair<int, PlanTerm> terms[] = {{0, lifetime}, {24, custom},   {25, month},
+                                              {35, month},   {80, quarter},  {190, half},
+                                              {400, year},   {3599, custom}, {3600, lifetime}};
     for (const auto& [days, term] : terms)
         EXPECT_EQ(lasting(days).term(), term) << days;
     EXPECT_DOUBLE_EQ(*lasting(365).monthlyRate(), 300);
@@ -100,7 +102,8 @@ TEST(Plan, OrderAndBestValue) {
     const Plan half{"half", 12, Currency::usd, 180};
     const Plan quarter{"quarter", 6, Currency::usd, 90};
     const Plan month{"month", 3, Currency::usd, 30};
-    const QList<Plan> sorted = plansByTerm({lifetime, half, {"rub", 1, Currency::rub, 30}, month, quarter}, Currency::usd);
+    const QList<Plan> sorted =
+        plansByTerm({lifetime, half, {"rub", 1, Currency::rub, 30}, month, quarter}, Currency::usd);
     EXPECT_EQ(idsOf(sorted), "month quarter half lifetime");
     EXPECT_EQ(bestValuePlan(sorted), quarter);
     EXPECT_EQ(bestValuePlan({month, lifetime}), std::nullopt);
@@ -109,7 +112,8 @@ TEST(Plan, OrderAndBestValue) {
 TEST(PaymentMethod, OnlyPaymentFunctionsAreAllowed) {
     for (const QString& id : QStringList{"yookassa", "plisio", "pay_a", "pay_" + QString(28, 'a')})
         EXPECT_TRUE(isAllowedPaymentFunction(id)) << qPrintable(id);
-    for (const QString& id : QStringList{"delete_account", "plisio\n", "pay_", "Pay_a", "pay_../x", "pay_" + QString(29, 'a')})
+    for (const QString& id :
+         QStringList{"delete_account", "plisio\n", "pay_", "Pay_a", "pay_../x", "pay_" + QString(29, 'a')})
         EXPECT_FALSE(isAllowedPaymentFunction(id)) << qPrintable(id);
 }
 
@@ -142,7 +146,8 @@ TEST(PaymentMethod, Visibility) {
 }
 
 TEST(AccountSubscription, ReadsADocument) {
-    const Json document = *parseJson(R"({"$id":"s","$collectionId":"c","$databaseId":"d","$createdAt":"","$updatedAt":"",
+    const Json document =
+        *parseJson(R"({"$id":"s","$collectionId":"c","$databaseId":"d","$createdAt":"","$updatedAt":"",
         "userId":"u","planId":"month","status":"active","startDate":"2026-01-01T00:00:00.000+00:00"})");
     const QDateTime now(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
     const auto read = [&](const char* changes) { return AccountSubscription::fromJson(with(document, changes)); };
@@ -150,7 +155,8 @@ TEST(AccountSubscription, ReadsADocument) {
     EXPECT_TRUE(read(R"({"endDate":"2026-01-15T12:00:01Z"})").isActive(now));
     EXPECT_FALSE(read(R"({"endDate":"2026-01-15T14:00:00+03:00"})").isActive(now));
     EXPECT_FALSE(read(R"({"status":"cancelled"})").isActive(now));
-    for (const char* faulty : {R"({"userId":null})", R"({"endDate":"soon"})", R"({"amount":"5"})", R"({"metadata":[]})"})
+    for (const char* faulty :
+         {R"({"userId":null})", R"({"endDate":"soon"})", R"({"amount":"5"})", R"({"metadata":[]})"})
         EXPECT_THROW(read(faulty), Error) << faulty;
 }
 
@@ -160,7 +166,9 @@ TEST(SessionDescription, NamesTheDevice) {
         QString title;
         QString details;
     } cases[] = {
-        {{.osName = "Android", .osVersion = "14", .clientName = "App (Android; Pixel 8)"}, "Pixel 8", "Android 14 • App"},
+        {{.osName = "Android", .osVersion = "14", .clientName = "App (Android; Pixel 8)"},
+         "Pixel 8",
+         "Android 14 • App"},
         {{.osName = "Windows", .osVersion = "11", .clientName = "A Browser (windows)"}, "Windows 11", ""},
         {{.osName = "iOS", .clientName = "App", .clientVersion = "2.1", .deviceBrand = "Acme", .deviceModel = "One"},
          "Acme One",

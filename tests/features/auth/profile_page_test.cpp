@@ -45,7 +45,8 @@ TEST_F(Profile, AGuestIsSentToTheLoginPage) {
 TEST_F(Profile, ShowsTheAccountAndResendsTheMail) {
     world.ann().name.clear();
     app.openProfile();
-    for (const QString& text : QStringList{t.userPlaceholder(), testEmail, "01.01.2026", "1/5", t.subscriptionNotFound()})
+    for (const QString& text :
+         QStringList{t.userPlaceholder(), testEmail, "01.01.2026", "1/5", t.subscriptionNotFound()})
         EXPECT_TRUE(window.shows(text)) << qPrintable(text);
 
     window.click(t.resendEmail());

@@ -130,10 +130,8 @@ TEST(LoginPage, TellsEachFailureAndCanTryAgain) {
     app.window.fill(app.t.auth.register_.password(), testPassword);
 
     const std::pair<sandbox::ApiError, QString> refusals[] = {
-        {{400, "x", "bad password or email"}, t.invalidEmail()},
-        {{400, "x", "bad password"}, t.weakPassword()},
-        {{400, "x", "bad Email"}, t.invalidRequest()},
-        {{429, "x", "slow down"}, t.tooManyRequests()},
+        {{400, "x", "bad password or email"}, t.invalidEmail()}, {{400, "x", "bad password"}, t.weakPassword()},
+        {{400, "x", "bad Email"}, t.invalidRequest()},           {{429, "x", "slow down"}, t.tooManyRequests()},
         {{503, "x", "later"}, app.t.errors.serverUnavailable()},
     };
     for (const auto& [refusal, text] : refusals) {

@@ -13,7 +13,8 @@ namespace zz {
 namespace {
 
 QString linkTo(const MailSetup& setup, const QString& path) {
-    return "https://" + setup.publicHost + path + "?origin=" + QString::fromLatin1(QUrl::toPercentEncoding(setup.endpoint));
+    return "https://" + setup.publicHost + path +
+           "?origin=" + QString::fromLatin1(QUrl::toPercentEncoding(setup.endpoint));
 }
 
 /// Never fails.

@@ -79,7 +79,8 @@ Task<QList<Plan>> fetchPlans(Scope scope) {
 }
 
 Task<QList<PaymentMethod>> fetchPaymentMethods(Scope scope, std::optional<qint64> build) {
-    const QStringList queries{Query::equal("is_active", true), Query::orderAsc("sort"), Query::limit(maxPaymentMethods)};
+    const QStringList queries{Query::equal("is_active", true), Query::orderAsc("sort"),
+                              Query::limit(maxPaymentMethods)};
     const DocumentList listed = co_await list(scope, "payment_methods", queries, methodListLimit);
 
     QList<PaymentMethod> methods;

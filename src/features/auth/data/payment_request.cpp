@@ -64,7 +64,8 @@ Outcome judge(const backend::Execution& execution, int number) {
     Logger::app().warning(QString("Оплата: попытка %1 — выполнение %2 за %3 с (код %4)")
                               .arg(attemptText(number), execution.status, QString::number(execution.duration, 'f', 1),
                                    QString::number(execution.responseStatusCode)));
-    return setback(AppwriteException("Execution " + execution.status, refusal::serverError, "function_execution_failed"));
+    return setback(
+        AppwriteException("Execution " + execution.status, refusal::serverError, "function_execution_failed"));
 }
 
 /// Rethrows the backend's refusal of the call, which no further attempt would change.
@@ -87,7 +88,8 @@ Setback judgeError(const Scope& scope, const ErrorPtr& error, int number) {
 Task<backend::Execution> execute(Scope scope, QString functionId, QString body) {
     const Clock& clock = *scope.read(clockProvider);
     const Duration deadline = clock.elapsed() + functionCallLimit;
-    const backend::Functions functions(co_await limited(scope, scope.future(appwriteClientProvider), functionCallLimit));
+    const backend::Functions functions(
+        co_await limited(scope, scope.future(appwriteClientProvider), functionCallLimit));
     co_return co_await limited(scope, functions.createExecution(functionId, {.body = body, .xasync = false}),
                                deadline - clock.elapsed());
 }

@@ -1,4 +1,5 @@
-/// Type checks on the members of a backend document. A failed one throws an `Error` that names the key, never the value.
+/// Type checks on the members of a backend document. A failed one throws an `Error` that names the key, never the
+/// value.
 #pragma once
 
 #include "base/json.h"

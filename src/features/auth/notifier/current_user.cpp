@@ -46,7 +46,8 @@ Task<std::optional<User>> CurrentUser::build(Ref ref) {
     }
 
     const int session = sessionNumber_;
-    const AccountSnapshot snapshot = co_await ref.read(accountProbeProvider)->get(0s, "восстановление сессии при старте");
+    const AccountSnapshot snapshot =
+        co_await ref.read(accountProbeProvider)->get(0s, "восстановление сессии при старте");
     if (session != sessionNumber_)
         throw Cancelled();
     if (snapshot.user) {

@@ -47,8 +47,8 @@ public:
         return alertDialog(t.changePassword())
             .body({textField(current_, t.currentPassword()).password(false).autofocus(),
                    textField(new_, t.newPassword()).password(false)})
-            .actions({textButton(t.cancel(), [this] { dismiss(); }),
-                      filledButton(t.change(), [this] { return change(); })});
+            .actions(
+                {textButton(t.cancel(), [this] { dismiss(); }), filledButton(t.change(), [this] { return change(); })});
     }
 
 private:

@@ -38,12 +38,12 @@ Node ProfilePage::build() {
 
     // So that the plans are on their way before their dialog opens.
     watch(availablePlansProvider);
-    return page(NestedAppBar(
-                    t.pageTitle(),
-                    {iconButton(Icon::logout, t.logoutTooltip(), [this] { return handleLogout(); }).busy(leaving_)}),
-                {headline(user->name.isEmpty() ? t.userPlaceholder() : user->name).centered().maxLines(2),
-                 when(!user->emailVerification, verificationCard()), view<SubscriptionCard>().enabled(!leaving_),
-                 accountCard(*user), actionsCard(*user).enabled(!leaving_)});
+    return page(
+        NestedAppBar(t.pageTitle(),
+                     {iconButton(Icon::logout, t.logoutTooltip(), [this] { return handleLogout(); }).busy(leaving_)}),
+        {headline(user->name.isEmpty() ? t.userPlaceholder() : user->name).centered().maxLines(2),
+         when(!user->emailVerification, verificationCard()), view<SubscriptionCard>().enabled(!leaving_),
+         accountCard(*user), actionsCard(*user).enabled(!leaving_)});
 }
 
 Node ProfilePage::verificationCard() {

@@ -94,14 +94,15 @@ private:
         const Translations& t = texts();
         const auto shown = SessionDescription::of(session, t);
         const QString activity = lastActivityText(session, clock().now(), t);
-        const Node title =
-            wrap({label(shown.title).maxLines(1).bold(session.current).tone(session.current ? Tone::success : Tone::normal),
-                  when(session.current, tag(t.account.thisDevice(), Tone::success))});
-        const Node facts = column({title, when(!shown.details.isEmpty(), caption(shown.details)),
-                                   factLine(Icon::language, caption(shown.address).ltr()),
-                                   when(!activity.isEmpty(), factLine(Icon::accessTime, caption(activity).maxLines(1)))})
-                               .gap(2)
-                               .expanded();
+        const Node title = wrap(
+            {label(shown.title).maxLines(1).bold(session.current).tone(session.current ? Tone::success : Tone::normal),
+             when(session.current, tag(t.account.thisDevice(), Tone::success))});
+        const Node facts =
+            column({title, when(!shown.details.isEmpty(), caption(shown.details)),
+                    factLine(Icon::language, caption(shown.address).ltr()),
+                    when(!activity.isEmpty(), factLine(Icon::accessTime, caption(activity).maxLines(1)))})
+                .gap(2)
+                .expanded();
         return row({glyph(iconOf(shown.kind), session.current ? Tone::success : Tone::muted), facts,
                     iconButton(Icon::exitToApp, t.account.logout(), [this, id = session.id] { return revoke(id); })
                         .tone(Tone::error)})

@@ -52,9 +52,9 @@ Node SubscriptionCard::activeContent(const AccountSubscription& subscription) {
 Node SubscriptionCard::expiredContent(const AccountSubscription& subscription) {
     const auto& t = texts().account;
     const QString date = subscription.endDate ? formatDate(*subscription.endDate) : QString();
-    return column(
-        {infoRow(Icon::timerOff, t.subscriptionStatusLabel(), t.subscriptionExpired().replace("{date}", date).trimmed()),
-         actionButtons(t.resumeAccess())});
+    return column({infoRow(Icon::timerOff, t.subscriptionStatusLabel(),
+                           t.subscriptionExpired().replace("{date}", date).trimmed()),
+                   actionButtons(t.resumeAccess())});
 }
 
 Node SubscriptionCard::noSubscriptionContent() {
