@@ -3,6 +3,7 @@
 #include "core/localization/translations.h"
 #include "support/app/app_run.h"
 #include "support/printers.h"
+#include "support/ui/widget_tree.h"
 #include "support/waiting.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +20,7 @@ struct AppTest : testing::Test {
 
 /// The server that the home page names below its button.
 inline QString namedServer(const AppRun& app) {
-    return app.find("#server").accessibleName();
+    return nameOf(app.find("#server"));
 }
 
 inline BootStatus statusOf(const AppRun& app, BootRow row) {

@@ -35,6 +35,7 @@ TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
         EXPECT_EQ(app.tray().toolTip(), "ZizuvideZEZ - Connected");
 
         app.click(finland);
+        app.waitFor(t.connection.switching());
         app.runUntil([&] { return app.core().callsOf("start").size() == 2 && app.shows(t.connection.connected()); });
         EXPECT_THAT(app.core()->startedConfig(), HasSubstr("fi.zz-nodes.test"));
         EXPECT_EQ(namedServer(app), finland);

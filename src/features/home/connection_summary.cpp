@@ -20,6 +20,8 @@ ConnectionSummary summarise(const Ref& ref) {
         return {on, status.present(t), ref.watch(activeServerProvider).value_or(selected)};
     if (const auto phaseText = present(phase, t))
         return {busy, *phaseText, selected};
+    if (ref.watch(switchingServerProvider))
+        return {busy, t.connection.switching(), selected};
     if (status.isDisconnected() && phase != ConnectionPhase::idle)
         return {busy, t.connection.connecting(), selected};
     return {status.isDisconnected() ? off : busy, status.present(t), selected};

@@ -272,6 +272,8 @@ Task<> ConnectionNotifier::reconnectForSelection() {
 
 Task<> ConnectionNotifier::reconnect() {
     logger().info("Configuration source changed, reconnecting with new config...");
+    ref().set(switchingServerProvider, true);
+    const OnExit switched(this, [this] { ref().set(switchingServerProvider, false); });
     co_await stop();
     co_await delay(*ref().read(clockProvider), reconnectPause);
     co_await connect();

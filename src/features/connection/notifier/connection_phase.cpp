@@ -6,6 +6,7 @@
 namespace zz {
 
 const StateProvider<ConnectionPhase> connectionPhaseProvider("connectionPhase", ConnectionPhase::idle);
+const StateProvider<bool> switchingServerProvider("switchingServer", false);
 
 QString nameOf(ConnectionPhase phase) {
     return enumNames<ConnectionPhase>("idle", "awaitingServers", "enrollingNode", "startingCore").of(phase);

@@ -17,4 +17,7 @@ std::optional<QString> present(ConnectionPhase phase, const Translations& t);
 /// Set by `ConnectionNotifier` alone.
 extern const StateProvider<ConnectionPhase> connectionPhaseProvider;
 
+/// True while the tunnel is being moved to another server: from its stop to the end of the next connect's phases.
+extern const StateProvider<bool> switchingServerProvider;
+
 } // namespace zz

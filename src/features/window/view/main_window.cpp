@@ -34,6 +34,7 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::WindowStateChange:
     case QEvent::Show:
     case QEvent::Hide:
+        scope().set(windowVisibleProvider, isVisible() && !isMinimized());
         scope().set(appInForegroundProvider, isVisible() && !isMinimized() && isActiveWindow());
         break;
     default:

@@ -5,7 +5,8 @@
 
 namespace zz {
 
-/// It never closes by itself: a request to close goes to the handler. It keeps `appInForegroundProvider` current.
+/// It never closes by itself: a request to close goes to the handler. It keeps `appInForegroundProvider` and
+/// `windowVisibleProvider` current.
 class MainWindow final : public ui::AppHost {
 public:
     MainWindow(Scope scope, AppThemeMode theme);

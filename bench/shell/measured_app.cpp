@@ -1,0 +1,86 @@
+/// The real app against a service in the benchmark's process. It announces its first frame and its home page; with
+/// "stress" it then scrolls through the servers and waits for their updates.
+#include "../bench.h"
+#include "app/app.h"
+#include "async/timing.h"
+#include "core/services/app_instance.h"
+#include "core/settings/process_settings.h"
+#include "features/server/notifier/server_list_notifier.h"
+#include "milestone.h"
+#include "sandbox/seams/service_seams.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QListView>
+#include <QScrollBar>
+
+namespace {
+
+using namespace zz;
+
+constexpr int scrollSteps = 200;
+
+/// Tells when the widget of that name has been painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QString name) : name_(std::move(name)) { qApp->installEventFilter(this); }
+
+    Completer<> painted;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == name_)
+            painted.complete();
+        return false;
+    }
+
+    QString name_;
+};
+
+Task<> until(std::function<bool()> condition) {
+    while (!condition())
+        co_await delay(systemClock(), 5ms);
+}
+
+Task<> stress(App& app) {
+    co_await until([&] { return app.window().findChild<QListView*>(); });
+    QScrollBar* bar = app.window().findChild<QListView*>()->verticalScrollBar();
+    for (int step = 1; step <= scrollSteps; ++step) {
+        co_await delay(systemClock(), 5ms);
+        bar->setValue(bar->maximum() / scrollSteps * step);
+    }
+    bench::announce("scrolled", static_cast<double>(app.container().read(serverListProvider).value().size()));
+    co_await until([&] { return app.container().read(serverListProvider).value().last().city == "Updated"; });
+    co_await delay(systemClock(), 100ms);
+}
+
+Task<> measure(sandbox::ServiceAccess access, LinkSource links, bool withStress) {
+    const auto app = co_await lazyBootstrap({.links = links});
+    co_await app->window().firstFrame();
+    bench::announce("paint");
+    // Not before: it starts the TLS library, which the released program does later and on another thread.
+    const sandbox::ServiceSeams seams(access);
+
+    std::optional<bench::StallMeter> stalls;
+    if (withStress)
+        stalls.emplace();
+    co_await PaintWatch("connect").painted.task();
+    bench::announce("home");
+    if (withStress) {
+        co_await stress(*app);
+        bench::announce("stall", stalls->longestMs());
+    }
+    co_await delay(systemClock(), 1h);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto access = sandbox::ServiceAccess::fromJson(QJsonDocument::fromJson(qgetenv("ZZ_SERVICE")).object());
+    access.settings.probes.dnsPort = qEnvironmentVariableIntValue("ZZ_DNS_PORT");
+    setProcessSettings(access.settings);
+    const QApplication application(argc, argv);
+    const AppInstance instance({});
+    detach(measure(access, instance.linkSource(), QApplication::arguments().contains("stress")));
+    return QApplication::exec();
+}
