@@ -64,7 +64,6 @@ Task<> App::boot() {
     // Starting TLS takes longer than opening the window, so the window comes first.
     Clock& clock = *container_.read(clockProvider);
     co_await attempt(timeout(clock, firstFrameLimit, window_->firstFrame()));
-    // It cannot so much as begin without its folder, which a later step reports.
     if (const auto installed = co_await attempt(installBackendLink(clock)); !installed)
         Logger::bootstrap().warning("the backend link is not fully installed", installed.error());
     co_await sequence_.run();

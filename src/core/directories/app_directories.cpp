@@ -9,8 +9,12 @@ namespace zz {
 
 const NotifierProvider<AppDirectories> appDirectoriesProvider("appDirectories");
 
+QString applicationSupportPath() {
+    return platform::roamingAppDataFolder() + "/Lumerand/ZizuvideZEZ";
+}
+
 QString applicationSupportFolder() {
-    const QString folder = platform::roamingAppDataFolder() + "/Lumerand/ZizuvideZEZ";
+    const QString folder = applicationSupportPath();
     if (!QDir().mkpath(folder))
         throw Error("cannot create " + folder);
     return folder;

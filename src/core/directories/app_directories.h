@@ -17,6 +17,8 @@ struct Directories {
 
 /// For code that runs before the state container exists. Creates the folder when it is missing; throws if it cannot.
 QString applicationSupportFolder();
+/// The same without creating it.
+QString applicationSupportPath();
 
 /// A file that is shipped beside the program, such as "assets/pki/sealed_pub.b64". It may be missing.
 QString assetPath(const QString& relative);

@@ -38,7 +38,8 @@ void save(const QString& path, const Json& entries) {
 } // namespace
 
 QString SecureStorage::defaultPath() {
-    return applicationSupportFolder() + "/secure_store.dat";
+    // Saving creates the folder. Failing here would pass for a failure of the network at the start.
+    return applicationSupportPath() + "/secure_store.dat";
 }
 
 std::shared_ptr<SecureStorage> SecureStorage::shared() {

@@ -15,13 +15,17 @@ namespace {
 
 using namespace ui;
 
-/// The country's code, or failing that the start of its name.
-QString initialsOf(const QString& country) {
+/// Empty for a country that cannot be told. The catalogue may give a code, a name, or the short form of a name.
+QString countryCodeOf(const QString& country) {
+    if (countryCodeToName().contains(country.toUpper()))
+        return country.toUpper();
+    QString shortest;
     for (const auto& [code, name] : countryCodeToName()) {
-        if (name.compare(country, Qt::CaseInsensitive) == 0)
-            return code;
+        const bool matches = country.size() > 3 && name.startsWith(country, Qt::CaseInsensitive);
+        if (matches && (shortest.isEmpty() || name.size() < getCountryName(shortest).size()))
+            shortest = code;
     }
-    return QString::fromUcs4(country.toStdU32String().substr(0, 2).c_str()).toUpper();
+    return shortest;
 }
 
 ListRow rowFor(const ServerEntity& server, bool selected, const Translations& t) {
@@ -35,7 +39,7 @@ ListRow rowFor(const ServerEntity& server, bool selected, const Translations& t)
         return row;
     }
     row.icon = Icon::public_;
-    row.initials = initialsOf(server.country);
+    row.initials = countryCodeOf(server.country);
     row.iconTone = server.isPremium() ? Tone::warning : Tone::muted;
     if (server.experimental && !selected) {
         row.trailing = Icon::science;
