@@ -75,7 +75,7 @@ Task<std::optional<SupportUnreadNotifier::ConversationState>> SupportUnreadNotif
     const QList<MessageMark> messages =
         co_await helpdesk::readReply(co_await chat.server.send({.path = path, .timeouts = pollTimeouts}), marksOf);
 
-    const qint64 lastSeen = preferences(ref())->getInt(lastSeenKey).value_or(0);
+    const qint64 lastSeen = preferences(ref())->valueOr<qint64>(lastSeenKey, 0);
     ConversationState state;
     for (const MessageMark& message : messages) {
         state.newestId = std::max(state.newestId, message.id);
@@ -111,7 +111,7 @@ Task<> SupportUnreadNotifier::publish(ConversationState state) {
     setState(state.unread);
     if (state.unread == 0)
         co_return;
-    const qint64 notified = preferences(ref())->getInt(lastNotifiedKey).value_or(0);
+    const qint64 notified = preferences(ref())->valueOr<qint64>(lastNotifiedKey, 0);
     Logger::app().info(QString("Support unread=%1 operator=%2 notified=%3")
                            .arg(state.unread)
                            .arg(state.newestOperatorId)
