@@ -131,6 +131,7 @@ Identity HttpServer::identityUnder(Fault fault) const {
 }
 
 void HttpServer::dropConnections() {
+    held_.clear();
     listener_->dropConnections();
 }
 

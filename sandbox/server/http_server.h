@@ -80,6 +80,7 @@ public:
     void setFault(Fault fault);
     /// Strikes the next `times` matching requests. Replaces the fault set for the same method and pattern.
     void setFault(const QString& method, const QString& pattern, Fault fault, int times = always);
+    /// Cuts every open connection, the stalled ones too.
     void dropConnections();
 
     /// The stalled requests, oldest first. Answer one through its handle, or all of them with release.

@@ -66,6 +66,15 @@ void LocalService::addBackendEndpoints() {
     appendPort(settings_.backend.apiDomain, *servers(Stage::api).first());
 }
 
+void LocalService::dropConnections() {
+    for (const auto& [stage, servers] : stages_) {
+        for (HttpServer* server : servers)
+            server->dropConnections();
+    }
+    for (const std::unique_ptr<HttpServer>& server : ownServers_)
+        server->dropConnections();
+}
+
 void LocalService::addGateway() {
     const QString host = QUrl(settings_.backend.gatewayEndpoint).host();
     HttpServer& server = addServer(publish(host, loopback(gatewayAddress)));

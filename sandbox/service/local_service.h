@@ -31,6 +31,8 @@ public:
     /// Strikes every server of the stage, or of all four; `Fault::none` heals.
     void setFault(Stage stage, Fault fault);
     void setFault(Fault fault);
+    /// Cuts every open connection of every server, as the end of the app's process would.
+    void dropConnections();
 
     Gateway& gateway() { return *gateway_; }
     /// A and B by address, then A and B by name.

@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <atomic>
 #include <utility>
 
 namespace zz::net {
@@ -78,6 +79,22 @@ QByteArray authorityOf(const QUrl& url) {
 QByteArray targetOf(const QUrl& url) {
     const QString path = url.path().isEmpty() ? "/" : url.path(QUrl::FullyEncoded);
     return (url.hasQuery() ? path + '?' + url.query(QUrl::FullyEncoded) : path).toUtf8();
+}
+
+namespace {
+std::atomic<int> callCount = 0;
+} // namespace
+
+int callsUnderWay() {
+    return callCount;
+}
+
+CallUnderWay::CallUnderWay() {
+    ++callCount;
+}
+
+CallUnderWay::~CallUnderWay() {
+    --callCount;
 }
 
 Connection::Connection(std::function<void()> changed) : changed_(std::move(changed)) {}

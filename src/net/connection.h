@@ -24,6 +24,17 @@ QByteArray authorityOf(const QUrl& url);
 /// Path and query, escaped.
 QByteArray targetOf(const QUrl& url);
 
+/// How many HTTP calls and reachability probes have begun and not yet ended, in the whole process. Tests wait for
+/// the last one before they tear down what it would resume into.
+int callsUnderWay();
+
+/// Counts its own lifetime in `callsUnderWay`.
+struct CallUnderWay {
+    CallUnderWay();
+    ~CallUnderWay();
+    Q_DISABLE_COPY_MOVE(CallUnderWay)
+};
+
 /// Collects what its socket reports. Destroying it closes the connection.
 class Connection {
 public:

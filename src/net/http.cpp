@@ -1,5 +1,6 @@
 #include "net/http.h"
 
+#include "net/connection.h"
 #include "net/gzip_reader.h"
 #include "net/redirect.h"
 #include "net/response_reader.h"
@@ -117,6 +118,7 @@ Task<QByteArray> receiveBody(Wire& wire, ResponseReader& reader, const HttpReque
 
 // The steps above take references: each is awaited by the frame that owns what they point to.
 Task<HttpResponse> sendHttp(Clock& clock, HttpRequest request) {
+    const CallUnderWay underWay;
     Wire wire(clock, request.cancel, request.timeouts.total);
     for (int redirects = 0; redirects <= maxRedirects; ++redirects) {
         validate(request);

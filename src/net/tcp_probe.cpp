@@ -6,6 +6,7 @@
 namespace zz::net {
 
 Task<bool> isTcpReachable(Clock& clock, QUrl url, QString pinnedAddress, Duration limit) {
+    const CallUnderWay underWay;
     const Route route{.pinnedAddress = std::move(pinnedAddress)};
     if (!isDialable(url, route))
         co_return false;

@@ -13,13 +13,8 @@ namespace zz::test {
 
 inline const QString testDevice = "this-device";
 
-/// A base of its own, so that it goes after the servers: requests that were still under way then fail and end.
-struct LastRequests {
-    ~LastRequests() { settleBackground(); }
-};
-
 /// It knows the user "Ann", under `testEmail` and `testPassword`.
-struct AccountWorld : LastRequests, BackendWorld {
+struct AccountWorld : BackendWorld {
     AccountWorld();
 
     sandbox::Backend& backend = service.backend;

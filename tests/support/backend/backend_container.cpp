@@ -1,6 +1,9 @@
 #include "support/backend/backend_container.h"
 
+#include "async/background.h"
+#include "async/jobs.h"
 #include "core/appwrite/appwrite_cookie_sync.h"
+#include "net/connection.h"
 #include "support/waiting.h"
 
 namespace zz::test {
@@ -17,6 +20,14 @@ sandbox::LocalService& prepared(sandbox::LocalService& service,
 
 BackendRun::BackendRun(sandbox::LocalService& service) : StoreContainer(service.settings()), service_(service) {
     await(SecureAuthStorage::install(clock, secureStorage));
+}
+
+BackendRun::~BackendRun() {
+    // A request that the service holds would otherwise wait past the end of the run, for an answer or a clock.
+    waitUntil([this] {
+        service_.dropConnections();
+        return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
+    });
 }
 
 backend::Client BackendRun::connect() {

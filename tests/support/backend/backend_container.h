@@ -28,6 +28,9 @@ struct BackendWorld {
 class BackendRun : public StoreContainer {
 public:
     explicit BackendRun(sandbox::LocalService& service);
+    /// Cuts what is still under way and lets it end while the run's providers and clock are there.
+    ~BackendRun();
+    Q_DISABLE_COPY_MOVE(BackendRun)
 
     /// Runs the search for an endpoint, if it has not run yet. Throws what it failed with.
     backend::Client connect();
