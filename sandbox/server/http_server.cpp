@@ -41,9 +41,8 @@ struct HttpServer::RouteFault {
 };
 
 HttpServer::HttpServer(ServerOptions options)
-    : options_(std::move(options)),
-      listener_(std::make_unique<Listener>(options_.address, options_.port,
-                                           std::bind_front(&HttpServer::accept, this))) {
+    : options_(std::move(options)), listener_(std::make_unique<Listener>(options_.address, options_.port,
+                                                                         std::bind_front(&HttpServer::accept, this))) {
     setFault(Fault::none);
 }
 
@@ -68,8 +67,8 @@ QString HttpServer::webSocketUrl(const QString& path, const QString& host) const
 
 void HttpServer::route(const QString& method, const QString& pattern, std::function<Reply(const Request&)> handler) {
     routes_.push_front({method, pattern, [handler = std::move(handler)](const Exchange& exchange, Fault fault) {
-                           deliver(exchange, handler(exchange.request()), fault);
-                       }});
+                            deliver(exchange, handler(exchange.request()), fault);
+                        }});
 }
 
 void HttpServer::route(const QString& method, const QString& pattern, Reply reply) {
@@ -78,12 +77,12 @@ void HttpServer::route(const QString& method, const QString& pattern, Reply repl
 
 void HttpServer::routeDeferred(const QString& method, const QString& pattern, std::function<void(Exchange)> handler) {
     routes_.push_front({method, pattern, [handler = std::move(handler)](const Exchange& exchange, Fault fault) {
-                           // The reply is not ours to cut, so it is lost whole.
-                           if (fault != Fault::none) {
-                               exchange.drop();
-                           }
-                           handler(exchange);
-                       }});
+                            // The reply is not ours to cut, so it is lost whole.
+                            if (fault != Fault::none) {
+                                exchange.drop();
+                            }
+                            handler(exchange);
+                        }});
 }
 
 void HttpServer::routeWebSocket(const QString& pattern, std::function<void(WebSocketPeer&)> opened) {
@@ -204,7 +203,8 @@ void HttpServer::serve(const Exchange& exchange, Fault fault) {
 
 void HttpServer::runRoute(const Exchange& exchange, Fault fault) {
     Request request = exchange.request();
-    const auto found = std::find_if(routes_.begin(), routes_.end(), [&](const Route& route) { return matches(route.method, route.pattern, request); });
+    const auto found = std::find_if(routes_.begin(), routes_.end(),
+                                    [&](const Route& route) { return matches(route.method, route.pattern, request); });
     if (found == routes_.end()) {
         deliver(exchange, Reply::text("Not found", 404), fault);
         return;
