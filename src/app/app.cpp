@@ -14,6 +14,8 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/state/ambient.h"
+#include "features/home/view/home_page.h"
+#include "features/support/view/support_chat_button.h"
 
 namespace zz {
 namespace {
@@ -35,6 +37,7 @@ App::App(const LaunchOptions& options, AppThemeMode theme) {
     container_.overrideWithValue(settingsProvider, *processSettings());
     container_.overrideWithValue(clockProvider, options.clock);
     container_.overrideWithValue(windowControlsProvider, windowControls());
+    container_.overrideWithValue(homeActionsProvider, [] { return ui::Nodes{ui::view<SupportChatButton>()}; });
     if (options.links) {
         container_.overrideWithValue(linkSourceProvider, *options.links);
         laterStarts_ = options.links->laterLinks.listen(

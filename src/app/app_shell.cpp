@@ -7,6 +7,7 @@
 #include "features/connection/view/connection_wrapper.h"
 #include "features/home/view/connection_failure_alerts.h"
 #include "features/intro/intro_notifier.h"
+#include "features/support/view/support_chat_page.h"
 
 namespace zz {
 
@@ -17,6 +18,7 @@ void AppShell::init() {
     listen(introNotifierProvider, [this](bool) { router().refresh(); });
     listen(deepLinkListenerProvider, [](std::monostate) {});
     read(deepLinkServiceProvider)->releaseInitialLink();
+    SupportChatPage::openOnNotificationClick(*this);
 }
 
 Node AppShell::build() {

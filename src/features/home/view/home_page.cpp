@@ -20,6 +20,8 @@ constexpr int widestPage = 1040;
 
 } // namespace
 
+const Provider<HomeActions> homeActionsProvider("homeActions", [](Ref) { return HomeActions([] { return Nodes(); }); });
+
 Node HomePage::build() {
     Node servers = view<ServerList>().expanded().key("servers");
     const Node body = isNarrow() ? column({connection().key("connection"), servers}).gap(gap::m).padding(12, 0, 12, 12)
@@ -27,7 +29,8 @@ Node HomePage::build() {
                                        .items(Align::stretch)
                                        .gap(gap::m)
                                        .padding(gap::m, 0, gap::m, gap::m);
-    return column({NestedAppBar(title(), {group(actions_), view<RefreshServersButton>()}),
+    return column({NestedAppBar(title(),
+                                {group(actions_), group(read(homeActionsProvider)()), view<RefreshServersButton>()}),
                    Node(body).maxWidth(widestPage).expanded()})
         .gap(0);
 }

@@ -1,11 +1,16 @@
 /// The connect button and the servers: side by side, or above each other in a narrow window.
 #pragma once
 
+#include "core/state/provider.h"
 #include "core/widget/view.h"
 
 namespace zz {
 
 struct ConnectionSummary;
+
+/// Buttons of other features that the app puts in the home page's app bar, before its own.
+using HomeActions = std::function<ui::Nodes()>;
+extern const Provider<HomeActions> homeActionsProvider;
 
 class HomePage final : public ui::View {
 public:
