@@ -75,6 +75,8 @@ TEST_F(ChatClient, TellsTheServerNothingUntilTheFirstMessagesWhichShareOneContac
     await(client->loadMessages());
     EXPECT_THAT(heard, ElementsAre("loaded 0"));
     EXPECT_EQ(desk.http().connectionCount(), 0);
+    // Once the start has stored the user, it looks for a contact; one that a send has made by then is fetched anew.
+    test::settleBackground();
 
     const Task<> first = client->sendMessage("one", "e1");
     await(client->sendMessage("two", "e2"));
