@@ -255,8 +255,15 @@ QString MessageRow::spokenText(const Translations& t) const {
     const QString kind = message_.kind == Kind::image  ? t.support.chat.attachment()
                          : message_.kind == Kind::file ? t.support.chat.file()
                                                        : QString();
-    QStringList lines{message_.author.firstName, message_.text, kind, message_.fileName,
-                      message_.status == Status::error ? t.bootstrap.retry() : formatted(message_, u"HH:mm")};
+    // The marks beside the user's own messages say this to the eye.
+    const std::array statuses{t.support.chat.sending(), t.support.chat.sent(), t.support.chat.delivered(),
+                              t.bootstrap.retry()};
+    QStringList lines{message_.author.firstName,
+                      message_.text,
+                      kind,
+                      message_.fileName,
+                      formatted(message_, u"HH:mm"),
+                      message_.author.isOwn() ? statuses.at(size_t(message_.status)) : QString()};
     lines.removeAll(QString());
     return lines.join('\n');
 }

@@ -1,0 +1,43 @@
+#include "core/router/router.h"
+#include "features/support/notifier/support_notifications.h"
+#include "features/window/window_notifier.h"
+#include "support/app/app_run.h"
+#include "support_app.h"
+
+namespace zz::test {
+namespace {
+
+TEST(SupportInTheApp, TheHomePageCountsRepliesAndTheNotificationBringsTheChatForward) {
+    sandbox::DemoWorld world;
+    sandbox::Helpdesk desk;
+    world.service.settings().support.chatBaseUrl = desk.baseUrl();
+    world.service.settings().support.chatInbox = desk.inbox();
+    std::optional<FakeNotifications> notifications;
+    AppRun app(world, {.prepare = [&](Container& container) { notifications.emplace(container); }});
+    const Translations& t = app.t();
+    const auto chatIsOpen = [&] { return app.container().read(supportChatOpenProvider); };
+
+    app.reachHome();
+    app.click(t.support.title());
+    app.runUntilShown(t.support.welcome.gotIt());
+    app.click(t.support.welcome.gotIt());
+    app.runUntilShown(t.support.chat.attachFile());
+    app.fill(t.support.chat.inputPlaceholder(), "Hello from the app");
+    app.press(Qt::Key_Return);
+    app.runUntilShown(t.support.chat.sent());
+    app.container().read(routerProvider)->pop();
+    app.runUntil([&] { return !chatIsOpen(); });
+    SupportApp::settleRequests();
+
+    desk.reply("We are on it");
+    app.container().notifier(windowNotifierProvider).close();
+    app.clock.advance(150s);
+    app.runUntil([&] { return notifications->shown().size() == 1; });
+    EXPECT_EQ(app.find(t.support.title()).accessibleDescription(), "1");
+    notifications->click();
+    app.runUntil([&] { return app.host().window()->isVisible() && chatIsOpen(); });
+    app.runUntilShown("We are on it");
+}
+
+} // namespace
+} // namespace zz::test
