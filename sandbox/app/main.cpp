@@ -21,6 +21,8 @@ namespace {
 using namespace zz;
 
 constexpr auto demoEmail = "demo@example.test";
+/// Time enough to leave the chat and see the reply counted on its button.
+constexpr std::chrono::seconds operatorPause{20};
 
 /// Keeps every file of the app apart from those of a real installation.
 void keepDataIn(const QString& folder) {
@@ -50,10 +52,13 @@ int main(int argc, char** argv) {
         {.email = demoEmail, .password = password, .name = "Demo", .emailVerification = true});
     setProcessSettings(world.service.settings());
     const sandbox::ServiceSeams seams(world.service.access());
+    world.helpdesk.answerAfter(operatorPause);
 
     std::printf("Sandbox: nothing leaves this machine, and the core moves no traffic.\n"
-                "  Sign in:  %s\n  Password: %s\n  Data:     %s\n\n",
-                demoEmail, qPrintable(password), qPrintable(dataFolder));
+                "  Sign in:  %s\n  Password: %s\n  Data:     %s\n"
+                "  Support:  an operator answers %llds after each message; the chat button counts replies\n"
+                "            within 150 s of leaving the chat, and announces them on the desktop.\n\n",
+                demoEmail, qPrintable(password), qPrintable(dataFolder), static_cast<long long>(operatorPause.count()));
     std::fflush(stdout);
 
     const auto useSandboxCore = [library = programFolder + "/libcore/libcore.so"](Container& container) {

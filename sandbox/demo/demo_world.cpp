@@ -66,6 +66,8 @@ DemoWorld::DemoWorld()
     probes.sitesByAddress = {siteByAddress.url("/")};
 
     addCatalogue(service.backend.database);
+    service.settings().support.chatBaseUrl = helpdesk.baseUrl();
+    service.settings().support.chatInbox = helpdesk.inbox();
 }
 
 void DemoWorld::setFault(Fault fault) {

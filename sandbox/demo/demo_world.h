@@ -2,6 +2,7 @@
 /// the app tells that it is online (127.0.0.71 to 73).
 #pragma once
 
+#include "sandbox/chat/helpdesk.h"
 #include "sandbox/service/local_service.h"
 
 namespace zz::sandbox {
@@ -16,6 +17,8 @@ public:
     HttpServer dnsServer;
     HttpServer siteByName;
     HttpServer siteByAddress;
+    /// The chat server, which the settings name.
+    Helpdesk helpdesk;
 
     /// Strikes the public hosts and the service alike; `Fault::none` heals.
     void setFault(Fault fault);

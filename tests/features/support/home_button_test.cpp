@@ -9,9 +9,7 @@ namespace {
 
 TEST(SupportInTheApp, TheHomePageCountsRepliesAndTheNotificationBringsTheChatForward) {
     sandbox::DemoWorld world;
-    sandbox::Helpdesk desk;
-    world.service.settings().support.chatBaseUrl = desk.baseUrl();
-    world.service.settings().support.chatInbox = desk.inbox();
+    sandbox::Helpdesk& desk = world.helpdesk;
     std::optional<FakeNotifications> notifications;
     AppRun app(world, {.prepare = [&](Container& container) { notifications.emplace(container); }});
     const Translations& t = app.t();
