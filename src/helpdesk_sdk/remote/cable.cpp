@@ -3,12 +3,12 @@
 namespace zz::helpdesk {
 namespace {
 
-QString textOf(const Json& json) {
+QString jsonText(const Json& json) {
     return QString::fromUtf8(dumpJson(json));
 }
 
 QString subscriptionIdentifier(const QString& pubsubToken) {
-    return textOf({{"channel", "RoomChannel"}, {"pubsub_token", pubsubToken}});
+    return jsonText({{"channel", "RoomChannel"}, {"pubsub_token", pubsubToken}});
 }
 
 ChatwootEvent eventOf(const QString& frame) {
@@ -40,7 +40,7 @@ Task<> Cable::startWebSocketConnection(QString pubsubToken) {
         co_return report(opened.error());
 
     socket_ = *opened;
-    socket_->sendText(textOf({{"command", "subscribe"}, {"identifier", subscriptionIdentifier(pubsubToken)}}));
+    socket_->sendText(jsonText({{"command", "subscribe"}, {"identifier", subscriptionIdentifier(pubsubToken)}}));
     const auto handle = [onEvent = onEvent_, failure = diagnostics_.failure](const QString& frame) {
         try {
             onEvent(eventOf(frame));
@@ -54,7 +54,7 @@ Task<> Cable::startWebSocketConnection(QString pubsubToken) {
 void Cable::sendAction(const QString& pubsubToken, ChatwootActionType action) {
     if (socket_)
         socket_->sendText(
-            textOf(ChatwootAction{.identifier = subscriptionIdentifier(pubsubToken), .data = {action}}.toJson()));
+            jsonText(ChatwootAction{.identifier = subscriptionIdentifier(pubsubToken), .data = {action}}.toJson()));
 }
 
 } // namespace zz::helpdesk

@@ -68,7 +68,7 @@ TEST_F(ChatPage, PicturesAndFilesGoBothWays) {
     EXPECT_EQ(newestMessage()["attachments"][0]["file_type"], "file");
 
     app.attach(homePath("moved-away.txt"));
-    app.waitForStatus("moved-away.txt", t.bootstrap.retry());
+    app.waitForStatus("moved-away.txt", t.support.chat.retry());
     app.pickedFile.reset();
     app.window.click(t.support.chat.attachFile());
     EXPECT_EQ(app.rows().size(), 4) << "a cancelled dialog";
@@ -133,7 +133,7 @@ TEST_P(ChatPageMishap, AFailedSendIsMarkedAndATapSendsItAgain) {
         // Its echo came over the cable: what the server has accepted can no longer fail.
         app.waitForStatus("Are you there?", t.support.chat.delivered());
     } else {
-        app.waitForStatus("Are you there?", t.bootstrap.retry());
+        app.waitForStatus("Are you there?", t.support.chat.retry());
         app.window.click("Are you there?");
         app.waitForStatus("Are you there?", t.support.chat.delivered());
     }
@@ -193,7 +193,7 @@ TEST_F(ChatPage, TheChatStartsOverWhenTheServerForgetsItsContactButAtMostOnceIn3
     desk.forgetContacts();
     app.clock.advance(29s);
     app.send("too soon");
-    app.waitForStatus("too soon", t.bootstrap.retry());
+    app.waitForStatus("too soon", t.support.chat.retry());
     EXPECT_THAT(app.window.messages(), IsEmpty());
     app.clock.advance(2s);
     app.window.click("too soon");
@@ -207,7 +207,7 @@ TEST_F(ChatPage, TheChatStartsOverWhenTheServerForgetsItsContactButAtMostOnceIn3
     });
     app.clock.advance(31s);
     app.send("mentions");
-    app.waitForStatus("mentions", t.bootstrap.retry());
+    app.waitForStatus("mentions", t.support.chat.retry());
     app.settleRequests();
     EXPECT_THAT(app.window.messages(), IsEmpty());
     EXPECT_EQ(log.messages(LoggerLevel::warning)

@@ -30,7 +30,10 @@ ZZ_SCENE(supportChat) {
     world.desk.replyWithFile("reset-guide.pdf", "application/pdf", QByteArray(300 * 1024, '%'));
     world.desk.http().setFault("POST", sandbox::Helpdesk::messagesPattern, sandbox::Fault::badGateway, 1);
     app.send("Thank you!");
-    app.waitForStatus("Thank you!", t.bootstrap.retry());
+    app.waitForStatus("Thank you!", t.support.chat.retry());
+    world.desk.http().setFault("POST", sandbox::Helpdesk::messagesPattern, sandbox::Fault::badGateway, 1);
+    app.attach(writePicture("router.png"));
+    app.waitForStatus("router.png", t.support.chat.retry());
     app.window.waitFor("reset-guide.pdf");
     SupportApp::settleRequests();
     app.window.snapshot("support-chat");

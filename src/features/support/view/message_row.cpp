@@ -119,7 +119,7 @@ private:
     }
 
     /// The time, or the offer to try again.
-    QString footerText() const { return failed ? t.bootstrap.retry() : formatted(message, u"HH:mm"); }
+    QString footerText() const { return failed ? t.support.chat.retry() : formatted(message, u"HH:mm"); }
 
     int footerWidth() const {
         return textWidth(footerText(), smallLine) + (message.author.isOwn() ? markSize + gap::xs : 0);
@@ -257,7 +257,7 @@ QString MessageRow::spokenText(const Translations& t) const {
                                                        : QString();
     // The marks beside the user's own messages say this to the eye.
     const std::array statuses{t.support.chat.sending(), t.support.chat.sent(), t.support.chat.delivered(),
-                              t.bootstrap.retry()};
+                              t.support.chat.retry()};
     QStringList lines{message_.author.firstName,
                       message_.text,
                       kind,
