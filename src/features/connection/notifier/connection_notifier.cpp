@@ -30,11 +30,6 @@ std::shared_ptr<PreferencesStore> preferencesOf(const Scope& scope) {
     return scope.read(sharedPreferencesProvider).value();
 }
 
-Task<> requireWritten(Task<bool> write) {
-    if (!co_await write)
-        throw Error("the preferences were not written");
-}
-
 bool cameUp(const ConnectionState& previous, const ConnectionState& next) {
     return previous.hasValue() && !previous.value().isConnected() && next.hasValue() && next.value().isConnected();
 }
