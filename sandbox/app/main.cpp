@@ -4,6 +4,7 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/state/container.h"
+#include "features/notice/notifier/notice_document_notifier.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
 #include "sandbox/demo/demo_world.h"
@@ -56,8 +57,12 @@ int main(int argc, char** argv) {
                 demoEmail, qPrintable(password), qPrintable(dataFolder));
     std::fflush(stdout);
 
-    const auto useSandboxCore = [library = programFolder + "/libcore/libcore.so"](Container& container) {
+    // The keys change with each start, so they live with the demo's data and not with the program.
+    const QString noticeKeys = dataFolder + "/notice-keys";
+    world.noticePublisher.writeKeys(noticeKeys);
+    const auto useSandbox = [library = programFolder + "/libcore/libcore.so", noticeKeys](Container& container) {
         container.overrideWithValue(coreLocatorProvider, [library] { return library; });
+        container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
     };
-    return runApp({.links = instance.linkSource(), .prepare = useSandboxCore});
+    return runApp({.links = instance.linkSource(), .prepare = useSandbox});
 }

@@ -4,6 +4,7 @@
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
+#include "features/notice/view/notices_page.h"
 
 namespace zz {
 namespace {
@@ -12,6 +13,7 @@ using namespace ui;
 
 constexpr auto homePath = "/";
 constexpr auto introPath = "/intro";
+constexpr auto noticesPath = "/notices";
 
 template <class Page> Node open(const Location&) {
     return view<Page>();
@@ -26,6 +28,7 @@ std::vector<Route> routes() {
     return {
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
+        {noticesPath, open<NoticesPage>},
     };
 }
 
