@@ -14,7 +14,10 @@ using enum ConnectionPhase;
 
 TEST_F(Connection, APressConnectsAndTheNextDisconnects) {
     std::vector<HapticStrength> haptics;
-    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength strength) { haptics.push_back(strength); });
+    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength strength) {
+        haptics.push_back(strength);
+        return completed();
+    });
     std::vector<ConnectionPhase> phases;
     const auto listening = container.listen(connectionPhaseProvider, [&](ConnectionPhase p) { phases.push_back(p); });
 
@@ -80,6 +83,28 @@ TEST_F(Connection, NothingInterruptsAConnectUnderWay) {
     EXPECT_TRUE(log.contains("Toggle ignored: core is CONNECTING"));
     EXPECT_EQ(startsAndStops(), QStringList{"start"});
     EXPECT_EQ(container.read(activeServerProvider), first);
+}
+
+TEST_F(Connection, APressWhoseFeedbackOutlastsAnotherPressesConnectIsIgnored) {
+    std::vector<Completer<>> feedback;
+    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength) { return feedback.emplace_back().task(); });
+    select(first);
+    core->script("start", {.silent = true});
+    const Task<> earlier = connection().toggleConnection();
+    const Task<> later = connection().toggleConnection();
+    settle();
+    ASSERT_EQ(feedback.size(), 2u);
+
+    feedback[0].complete();
+    await(earlier);
+    core->postStatus(R"({"status":"Starting"})");
+    waitFor(ConnectionStatus::connecting());
+    feedback[1].complete();
+    await(later);
+    core->postStatus(R"({"status":"Started"})");
+    waitFor(ConnectionStatus::connected());
+
+    EXPECT_EQ(startsAndStops(), QStringList{"start"});
 }
 
 TEST_F(Connection, ASlowCatalogueIsAwaitedForTwelveSecondsAndAnEmptyOneIsSilent) {
