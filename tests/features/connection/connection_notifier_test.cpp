@@ -57,9 +57,14 @@ TEST_F(Connection, OnlyTheCoresWordMakesItConnectedAndAnEarlyPressNeverStartsTwi
     settleBackground();
     EXPECT_EQ(state().value(), ConnectionStatus::disconnected());
 
+    // The status does not show that the core runs, but the core could not be stopped.
+    core->script("stop", {.text = "busy"});
+    toggle();
+    EXPECT_EQ(failure(), ConnectionFailure::unexpected(QString("busy")));
+
     toggle();
     waitFor(ConnectionStatus::connected());
-    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "start"}));
+    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "stop", "start"}));
 }
 
 TEST_F(Connection, NothingInterruptsAConnectUnderWay) {
