@@ -238,6 +238,43 @@ TEST_F(Connection, AnotherServerReconnectsAfterAPauseWithTheLatestPick) {
     EXPECT_FALSE(coreRuns("one.example"));
 }
 
+TEST_F(Connection, PicksDuringAReconnectAddOneMorePassIfStillConnected) {
+    const auto passThePause = [&] {
+        waitUntil([&] { return container.clock.pendingTimers() > 0; });
+        container.clock.advance(500ms);
+    };
+    connectTo(first);
+    core->script("stop", {.hold = true});
+    select(second);
+    core.waitUntilHolding();
+    select(ServerEntity::automatic());
+    select(second);
+    EXPECT_TRUE(log.contains("Reconnect already in progress, will repeat with last config"));
+
+    // Up before its start returns, so the one further pass runs.
+    core->script("start", {.hold = true, .silent = true});
+    core->release();
+    passThePause();
+    core.waitUntilHolding();
+    core->postStatus(R"({"status":"Starting"})");
+    core->postStatus(R"({"status":"Started"})");
+    waitUntil([&] { return state().value().isConnected(); });
+    core->script("stop", {.hold = true});
+    core->release();
+
+    // A pick during that pass, whose start never comes up: the next pass is dropped.
+    core.waitUntilHolding();
+    select(first);
+    core->script("start", {.silent = true});
+    core->release();
+    passThePause();
+    waitUntil([&] { return log.contains("Reconnect dropped: connection is no longer active"); });
+    settleBackground();
+
+    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "start", "stop", "start"}));
+    EXPECT_TRUE(coreRuns("one.example"));
+}
+
 TEST_F(Connection, APickThatMeansTheRunningProfileChangesNothing) {
     connectTo(first);
     select({first.id, "Renamed", "", first.url});
