@@ -228,7 +228,7 @@ Task<QString> ConnectionRepositoryImpl::localizeRuleSets(QString stem, SingboxCo
 /// Off the UI thread, since a temporary folder can hold a great many files. Never fails: the core already runs or
 /// was already stopped, and a file left behind goes with the next prune.
 Task<> ConnectionRepositoryImpl::prune(QStringList keep) {
-    const Result<void> pruned = co_await attempt(runInBackground([keep, folder = uses_.directories.tempDir, logger = logger()] {
+    const auto removeStale = [keep, folder = uses_.directories.tempDir, logger = logger()] {
         for (const QString& name : CoreConfigFiles::listIn(folder)) {
             try {
                 if (!keep.contains(name) && platform::removeFile(folder + '/' + name))
@@ -238,8 +238,8 @@ Task<> ConnectionRepositoryImpl::prune(QStringList keep) {
                                errorText(std::current_exception()));
             }
         }
-    }));
-    if (!pruned)
+    };
+    if (const Result<void> pruned = co_await attempt(runInBackground(removeStale)); !pruned)
         logger().warning("could not prune stale core configs", pruned.error());
 }
 
