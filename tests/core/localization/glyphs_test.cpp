@@ -38,22 +38,25 @@ QString missingGlyphs(const QString& text, const QFont& font) {
     return missing.isEmpty() ? text : missing;
 }
 
-TEST(Glyphs, EveryTextOfEveryLocaleHasAGlyphForEachLetter) {
+class Glyphs : public testing::TestWithParam<AppLocale> {};
+
+TEST_P(Glyphs, EveryTextHasAGlyphForEachLetter) {
     const QFont font = ui::font(ui::TextStyle::body);
     const std::span<const TextKey> keys = textKeys();
-    for (const AppLocale locale : appLocales) {
-        const TextTable table = textTableOf(locale);
-        for (std::size_t index = 0; index < keys.size(); ++index) {
-            QString text = table[index].toString();
-            // Where arguments and links go, and line breaks.
-            text.removeIf([](QChar c) { return c.unicode() < 0x20; });
-            const QString missing = missingGlyphs(text, font);
-            EXPECT_TRUE(missing.isEmpty())
-                << languageCode(locale).toStdString() << " " << keys[index].name.toString().toStdString() << ": "
-                << missing.toStdString();
-        }
+    const TextTable table = textTableOf(GetParam());
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        QString text = table[index].toString();
+        // Where arguments and links go, and line breaks.
+        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        const QString missing = missingGlyphs(text, font);
+        EXPECT_TRUE(missing.isEmpty()) << keys[index].name.toString().toStdString() << ": " << missing.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLocale, Glyphs, testing::ValuesIn(appLocales),
+                         [](const testing::TestParamInfo<AppLocale>& info) {
+                             return languageCode(info.param).toStdString();
+                         });
 
 } // namespace
 } // namespace zz
