@@ -38,6 +38,7 @@ QString missingGlyphs(const QString& text, const QFont& font) {
     return missing.isEmpty() ? text : missing;
 }
 
+/// Linux only: under Wine, Qt's font fallback for Japanese, Chinese and the Indic scripts crashes inside Qt Core.
 class Glyphs : public testing::TestWithParam<AppLocale> {};
 
 TEST_P(Glyphs, EveryTextHasAGlyphForEachLetter) {
