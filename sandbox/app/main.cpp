@@ -6,6 +6,7 @@
 #include "core/state/container.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
+#include "sandbox/demo/demo_checkout.h"
 #include "sandbox/demo/demo_world.h"
 #include "sandbox/seams/service_seams.h"
 #include "singbox/service/singbox_service_provider.h"
@@ -56,8 +57,9 @@ int main(int argc, char** argv) {
                 demoEmail, qPrintable(password), qPrintable(dataFolder));
     std::fflush(stdout);
 
-    const auto useSandboxCore = [library = programFolder + "/libcore/libcore.so"](Container& container) {
+    const auto useSandbox = [&world, library = programFolder + "/libcore/libcore.so"](Container& container) {
         container.overrideWithValue(coreLocatorProvider, [library] { return library; });
+        container.overrideWithValue(urlOpenerProvider, sandbox::checkoutOpener(world.shop, systemUrlOpener()));
     };
-    return runApp({.links = instance.linkSource(), .prepare = useSandboxCore});
+    return runApp({.links = instance.linkSource(), .prepare = useSandbox});
 }

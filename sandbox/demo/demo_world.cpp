@@ -36,8 +36,6 @@ constexpr DemoServer demoServers[] = {
 };
 
 void addCatalogue(Database& database) {
-    database.addCollection(subscribers, {"users"});
-    database.addCollection(testers, {"users"});
     for (const DemoServer& server : demoServers) {
         const QString collection = server.collection;
         database.put(collection, server.id,
@@ -66,6 +64,8 @@ DemoWorld::DemoWorld()
     probes.sitesByAddress = {siteByAddress.url("/")};
 
     addCatalogue(service.backend.database);
+    for (const char* premium : {subscribers, testers})
+        shop.reserveForSubscribers(premium);
 }
 
 void DemoWorld::setFault(Fault fault) {
