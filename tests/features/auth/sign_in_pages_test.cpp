@@ -45,6 +45,32 @@ TEST(RegisterPage, RegistersAndIsStillSignedInAfterARestart) {
     EXPECT_TRUE(app.window.shows("Bob"));
 }
 
+TEST(RegisterPage, LeftDuringTheRequestOrThePauseItGoesNowhere) {
+    for (const bool inThePause : {false, true}) {
+        SCOPED_TRACE(inThePause ? "in the pause" : "during the request");
+        AccountWorld world;
+        AccountApp app(world);
+        app.open("/register");
+        if (!inThePause)
+            app.server().setFault("POST", "/v1/account", Fault::stall, 1);
+        submitRegistration(app, "Bob", "bob@example.test", testPassword, testPassword);
+        if (inThePause)
+            app.window.waitFor(app.t.auth.register_.successMsg() + '\n' + app.t.auth.register_.checkInboxMsg());
+        else
+            waitUntil([&] { return !app.server().held().isEmpty(); });
+        const QStringList shown = app.window.messages();
+        app.window.router().go("/");
+        settle();
+
+        app.server().release();
+        waitUntil([&] { return app.user().has_value(); });
+        app.clock.advance(2s);
+        settle();
+        EXPECT_EQ(app.window.location(), "/");
+        EXPECT_EQ(app.window.messages(), shown);
+    }
+}
+
 TEST(RegisterPage, ChecksInOrderAndSendsNothing) {
     AccountWorld world;
     AccountApp app(world);
