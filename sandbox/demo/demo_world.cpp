@@ -37,8 +37,6 @@ constexpr DemoServer demoServers[] = {
 };
 
 void addCatalogue(Database& database) {
-    database.addCollection(subscribers, {"users"});
-    database.addCollection(testers, {"users"});
     for (const DemoServer& server : demoServers) {
         const QString collection = server.collection;
         database.put(collection, server.id,
@@ -72,6 +70,8 @@ DemoWorld::DemoWorld()
     publishNotices(sampleNotices(QDateTime::currentDateTime()));
     service.settings().notices.mirrors = {
         noticeHost.server.url(NoticeHost::path, service.settings().account.publicSiteHost)};
+    for (const char* premium : {subscribers, testers})
+        shop.reserveForSubscribers(premium);
 }
 
 void DemoWorld::setFault(Fault fault) {

@@ -4,15 +4,18 @@
 
 #include "sandbox/notices/notice_host.h"
 #include "sandbox/service/local_service.h"
+#include "sandbox/shop/shop.h"
 
 namespace zz::sandbox {
 
 class DemoWorld {
 public:
-    /// The catalogue has servers of many protocols for everybody, and premium ones for whoever is signed in.
+    /// The catalogue has servers of many protocols for everybody, and premium ones for whoever has paid.
     DemoWorld();
 
     LocalService service;
+    /// Sells the premium servers. `checkoutOpener` is its till.
+    Shop shop{service.backend};
 
     HttpServer dnsServer;
     HttpServer siteByName;
