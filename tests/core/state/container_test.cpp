@@ -105,18 +105,23 @@ TEST_F(State, WatchingAFutureRebuildsForANewLoadButNotForItsEnd) {
 }
 
 TEST_F(State, AListenerMayUnsubscribeInvalidateSetOrDestroyItsWidget) {
+    int countedBuilds = 0;
+    const Provider<int> counted("counted", [&](Ref) { return ++countedBuilds; });
+    container.listen(&owner, counted, [&](int n) { events << "counted " + QString::number(n); });
     auto widget = std::make_unique<QObject>();
     Subscription once;
-    once = container.listen(input, [&](int) {
+    once = container.listen(input, [&](int n) {
+        events << "once " + QString::number(n);
         once.cancel();
-        container.invalidate(slow);
+        container.invalidate(counted);
         container.set(input, 3);
     });
     container.listen(widget.get(), input, [&](int) { events << "widget", widget.reset(); });
     container.listen(widget.get(), input, [&](int) { events << "after its end"; });
     container.listen(&owner, input, [&](int n) { events << QString::number(n); });
     container.set(input, 2);
-    EXPECT_THAT(events, ElementsAre("widget", "2", "3"));
+    settle();
+    EXPECT_THAT(events, ElementsAre("once 2", "widget", "2", "3", "counted 2"));
 }
 
 TEST_F(State, ACycleIsAClearError) {
