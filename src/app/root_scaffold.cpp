@@ -1,6 +1,9 @@
 #include "app/root_scaffold.h"
 
 #include "app/routes.h"
+#include "features/auth/notifier/auth_notice.h"
+#include "features/auth/notifier/current_user.h"
+#include "features/auth/view/account_paths.h"
 
 namespace zz {
 
@@ -31,7 +34,16 @@ Destination AdaptiveRootScaffold::destination(const QString& path, Icon icon, QS
 }
 
 Destination AdaptiveRootScaffold::account() {
-    return destination("/login", Icon::login, texts().nav.login(), {"/register", "/forgot-password"});
+    const bool signedIn = watch(currentUserProvider).valueOr(std::nullopt).has_value();
+    const bool expired = watch(authNoticeProvider) == AuthNoticeType::sessionExpired;
+    if (signedIn)
+        return destination(accountPaths::profile, Icon::person, texts().nav.account(), {accountPaths::emailVerified});
+    Destination signIn = destination(accountPaths::login, Icon::login, texts().nav.login(),
+                                     {accountPaths::registration, accountPaths::forgotPassword});
+    // A dot, until the user signs in again.
+    if (expired)
+        signIn.badge = QString();
+    return signIn;
 }
 
 Destination AdaptiveRootScaffold::notices() {

@@ -1,5 +1,6 @@
 #include "app/routes.h"
 
+#include "app/account_routes.h"
 #include "app/root_scaffold.h"
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
@@ -23,10 +24,13 @@ Nodes homeActions() {
 }
 
 std::vector<Route> routes() {
-    return {
+    std::vector<Route> table{
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
     };
+
+    std::ranges::move(accountRoutes(), std::back_inserter(table));
+    return table;
 }
 
 std::optional<QString> redirect(const Scope& scope, const Location& location) {

@@ -3,6 +3,7 @@
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
 #include "core/router/router.h"
+#include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
 #include "platform/registry.h"
@@ -17,6 +18,9 @@ namespace {
 using sandbox::Fault;
 using testing::HasSubstr;
 using Shell = AppTest;
+
+const QString annEmail = "ann@example.test";
+const QString annPassword = "correct-horse-7";
 
 TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
     {
@@ -202,9 +206,45 @@ TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
     AppRun app(world, {.showIntro = true, .link = "zizuvidezez://"});
     app.passGate();
     app.host().hide();
+    Router& router = *app.container().read(routerProvider);
+    QStringList shown;
+    const Subscription watching = router.onChange([&] { shown << router.location().path; });
     app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return !shown.isEmpty(); });
+    EXPECT_THAT(shown, testing::Each(QString("/intro")));
     EXPECT_EQ(app.location(), "/intro");
     EXPECT_TRUE(app.host().isVisible());
+}
+
+TEST_F(Shell, TheAccountDestinationLeadsToTheSignInOrTheProfile) {
+    world.service.backend.accounts.add({.email = annEmail, .password = annPassword, .name = "Ann"});
+    AppRun app(world);
+    app.reachHome();
+    EXPECT_FALSE(app.shows(t.nav.account()));
+    app.click(t.nav.login());
+    EXPECT_EQ(app.location(), "/login");
+    app.fill(t.auth.login.email(), annEmail);
+    app.fill(t.auth.register_.password(), annPassword);
+    app.click("#submit");
+    app.runUntil([&] { return app.location() == "/profile"; });
+
+    EXPECT_FALSE(app.shows(t.nav.login()));
+    app.click(t.nav.home());
+    EXPECT_EQ(app.location(), "/");
+    app.click(t.nav.account());
+    EXPECT_EQ(app.location(), "/profile");
+}
+
+TEST_F(Shell, TheLinkOfTheConfirmationMailShowsTheAccountReadAgain) {
+    const QString annId = world.service.backend.accounts.add({.email = annEmail, .password = annPassword}).id;
+    AppRun app(world);
+    app.reachHome();
+    await(app.container().notifier(currentUserProvider).login(annEmail, annPassword));
+    world.service.backend.accounts.find(annId)->emailVerification = true;
+
+    app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return app.location() == "/profile"; });
+    app.runUntil([&] { return app.container().read(currentUserProvider).valueOr(std::nullopt)->emailVerification; });
 }
 
 TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {
