@@ -1,5 +1,6 @@
 #include "app/app_shell.h"
 
+#include "app/session_check.h"
 #include "core/router/deep_link_listener.h"
 #include "core/router/router_view.h"
 #include "core/services/deep_link_service.h"
@@ -14,6 +15,7 @@ using namespace ui;
 
 void AppShell::init() {
     new ConnectionWrapper(scope(), this);
+    new SessionCheck(scope(), this);
     listen(introNotifierProvider, [this](bool) { router().refresh(); });
     listen(deepLinkListenerProvider, [](std::monostate) {});
     read(deepLinkServiceProvider)->releaseInitialLink();

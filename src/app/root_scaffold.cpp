@@ -41,8 +41,10 @@ Destination AdaptiveRootScaffold::account() {
     Destination signIn = destination(accountPaths::login, Icon::login, texts().nav.login(),
                                      {accountPaths::registration, accountPaths::forgotPassword});
     // A dot, until the user signs in again.
-    if (expired)
+    if (expired) {
         signIn.badge = QString();
+        signIn.badgeDescription = texts().errors.sessionExpired();
+    }
     return signIn;
 }
 
