@@ -5,6 +5,7 @@
 #include "core/preferences/preferences_store.h"
 #include "platform/registry.h"
 #include "platform/system_proxy.h"
+#include "support/core/store_container.h"
 #include "support/environment.h"
 
 #include <QDir>
@@ -101,6 +102,26 @@ TEST_F(BootGate, GoingOfflineDropsALateAnswer) {
     EXPECT_TRUE(app.container().read(appwriteOfflineModeProvider));
     EXPECT_NE(await(app.container().future(appwriteClientProvider))->endpoint(), server.url("/v1"));
     EXPECT_FALSE(app.shows(germany));
+}
+
+TEST_F(BootGate, WhenNothingHelpsItClearsAllDataAfterAskingAndStartsAgain) {
+    world.service.setFault(Fault::refuse);
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.errors.connectionFailed());
+    EXPECT_TRUE(app.shows(t.bootstrap.netErrorBlock.notHelping()));
+    app.click(t.bootstrap.netErrorBlock.clearRestart());
+    app.runUntilShown(t.bootstrap.clearDialog.title());
+    EXPECT_TRUE(app.shows(t.bootstrap.clearDialog.message()));
+    app.click(t.bootstrap.clearDialog.cancel());
+    EXPECT_FALSE(app.hasModal());
+    EXPECT_TRUE(app.shows(t.bootstrap.errors.connectionFailed()));
+
+    app.click(t.bootstrap.netErrorBlock.clearRestart());
+    app.click(t.bootstrap.clearDialog.clear());
+    app.runUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_EQ(app.system().relaunches, 1);
+    EXPECT_FALSE(preferencesOnDisk()->contains("intro_completed"));
+    EXPECT_EQ(statusOf(app, BootRow::appWindow), BootStatus::pending);
 }
 
 TEST_F(BootGate, LaunchedAsItIsTheAppFindsTheBackendLater) {
