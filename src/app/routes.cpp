@@ -2,6 +2,7 @@
 
 #include "app/account_routes.h"
 #include "app/root_scaffold.h"
+#include "features/app_update/view/update_prompt.h"
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
@@ -20,7 +21,7 @@ template <class Page> Node open(const Location&) {
 
 /// The buttons in the home page's app bar.
 Nodes homeActions() {
-    return {};
+    return {view<DeferredUpdateButton>()};
 }
 
 std::vector<Route> routes() {

@@ -2,6 +2,7 @@
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
+#include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
 #include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
@@ -245,6 +246,38 @@ TEST_F(Shell, TheLinkOfTheConfirmationMailShowsTheAccountReadAgain) {
     app.secondStart("zizuvidezez://auth/verified");
     app.runUntil([&] { return app.location() == "/profile"; });
     app.runUntil([&] { return app.container().read(currentUserProvider).valueOr(std::nullopt)->emailVerification; });
+}
+
+TEST_F(Shell, AfterTheStartANewerReleaseIsOfferedAndThenWaitsOnTheHomePage) {
+    world.service.backend.database.put("app_versions", "windows",
+                                       {{"latestVersionName", "9.0.0"},
+                                        {"latestVersionCode", 900000},
+                                        {"updateUrl", "https://downloads.example.test/setup.exe"}});
+    {
+        AppRun app(world);
+        app.reachHome();
+        app.runUntilShown(t.appUpdate.dialogTitle());
+        app.click(t.appUpdate.laterBtnTxt());
+        EXPECT_FALSE(app.hasModal());
+        app.click(t.appUpdate.updateNowBtnTxt());
+        app.runUntilShown(t.appUpdate.dialogTitle());
+    }
+    const QString releases = "/v1/databases/{db}/collections/app_versions/*";
+    const qsizetype checksBefore = world.service.backend.requests("GET", releases).size();
+    EXPECT_GT(checksBefore, 0);
+    // Neither when the user has turned it off nor without the backend.
+    for (const bool offline : {false, true}) {
+        await(PreferencesStore::open()->setBool("auto_check_for_updates", offline));
+        world.service.setFault(offline ? Fault::refuse : Fault::none);
+        AppRun app(world);
+        if (offline) {
+            app.runUntilShown(t.bootstrap.errors.connectionFailed());
+            app.click(t.bootstrap.screen.skipOffline());
+        }
+        app.reachHome();
+        EXPECT_FALSE(app.hasModal());
+    }
+    EXPECT_EQ(world.service.backend.requests("GET", releases).size(), checksBefore);
 }
 
 TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {
