@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "core/directories/app_directories.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
@@ -7,10 +8,13 @@
 #include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
+#include "features/support/support_chat_storage.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
+#include "support/environment.h"
 
 #include <QAction>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 namespace zz::test {
@@ -278,6 +282,15 @@ TEST_F(Shell, AfterTheStartANewerReleaseIsOfferedAndThenWaitsOnTheHomePage) {
         EXPECT_FALSE(app.hasModal());
     }
     EXPECT_EQ(world.service.backend.requests("GET", releases).size(), checksBefore);
+}
+
+TEST_F(Shell, TheChatKeepsItsBoxesInTheAppsOwnFolder) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    writeFile(documents + "/chatwoot_messages.qzbox", "an older version's");
+    AppRun app(world);
+    EXPECT_EQ(SupportChatStorage::location(), applicationSupportFolder() + "/chatwoot");
+    EXPECT_EQ(readFile(SupportChatStorage::location() + "/chatwoot_messages.qzbox"), "an older version's");
+    EXPECT_FALSE(QFileInfo::exists(documents + "/chatwoot_messages.qzbox"));
 }
 
 TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {
