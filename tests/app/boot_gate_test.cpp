@@ -3,6 +3,7 @@
 #include "core/appwrite/connect_stage.h"
 #include "core/directories/app_directories.h"
 #include "core/preferences/preferences_store.h"
+#include "features/server/notifier/server_list_notifier.h"
 #include "platform/registry.h"
 #include "platform/system_proxy.h"
 #include "support/core/store_container.h"
@@ -130,10 +131,11 @@ TEST_F(BootGate, LaunchedAsItIsTheAppFindsTheBackendLater) {
     app.runUntilShown(t.bootstrap.screen.noInternet());
     app.click(t.bootstrap.launchAsIs());
     app.passGate();
-    app.runUntilShown(t.bootstrap.retry());
+    app.runUntil([&] { return app.container().read(serverListProvider).hasError(); });
+    EXPECT_FALSE(app.shows(t.bootstrap.retry()));
 
     world.setFault(Fault::none);
-    app.click(t.bootstrap.retry());
+    app.click("#reload");
     app.runUntilShown(germany);
 }
 

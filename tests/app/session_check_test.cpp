@@ -98,11 +98,11 @@ TEST_F(SessionCheck, LaunchedWithoutTheBackendTheAccountIsRestoredOnceItIsFound)
     app.runUntilShown(t.bootstrap.screen.noInternet());
     app.click(t.bootstrap.launchAsIs());
     app.passGate();
-    app.runUntilShown(t.bootstrap.retry());
+    app.runUntil([&] { return app.container().read(serverListProvider).hasError(); });
     EXPECT_TRUE(app.shows(t.nav.login()));
 
     world.setFault(Fault::none);
-    app.click(t.bootstrap.retry());
+    app.click("#reload");
     app.runUntilShown(t.nav.account());
     EXPECT_TRUE(isSignedIn(app));
 }

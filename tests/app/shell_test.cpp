@@ -103,6 +103,7 @@ TEST_F(Shell, WithTheBackendDownItStartsOfflineAndQuitsOnClose) {
     app.click(t.intro.start());
     app.runUntilShown(t.errors.serverUnavailable());
     EXPECT_FALSE(app.isEnabled(t.general.refreshServers()));
+    EXPECT_FALSE(app.shows(t.bootstrap.fatal.retry()));
 
     app.click("#connect");
     app.clock.advance(100ms);
