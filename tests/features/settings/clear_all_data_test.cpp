@@ -32,7 +32,7 @@ struct ClearAllData : testing::Test {
         for (const QString& file : theirs())
             writeFile(file, "theirs");
         // A link with the name of a restart's folder, to a folder of the user's.
-        QFile::link(documents + "/kept", temp + "/qzpn_reset_link");
+        EXPECT_TRUE(QFile::link(documents + "/kept", temp + "/qzpn_reset_link.lnk"));
         // An older installation's settings, which every start would import until told that they are.
         writeFile(olderSettings, R"({"pref.theme_mode": "black"})");
     }
@@ -89,7 +89,7 @@ TEST_F(ClearAllData, DeletesWhatIsTheAppsAndNothingElseAndRestarts) {
         EXPECT_EQ(readFile(file), "theirs") << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists(authFolder()));
     EXPECT_FALSE(QFileInfo::exists(appData + "/Lumerand Software/auth"));
-    EXPECT_FALSE(QFileInfo(temp + "/qzpn_reset_link").isSymLink());
+    EXPECT_FALSE(QFileInfo(temp + "/qzpn_reset_link.lnk").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(olderSettings));
 
     EXPECT_EQ(await(SecureStorage::shared()->read("session_secret_v1")), std::nullopt);
