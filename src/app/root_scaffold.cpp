@@ -1,9 +1,11 @@
 #include "app/root_scaffold.h"
 
 #include "app/routes.h"
+#include "core/widget/button.h"
 #include "features/auth/notifier/auth_notice.h"
 #include "features/auth/notifier/current_user.h"
 #include "features/auth/view/account_paths.h"
+#include "features/notice/notifier/notice_providers.h"
 
 namespace zz {
 
@@ -48,8 +50,14 @@ Destination AdaptiveRootScaffold::account() {
     return signIn;
 }
 
+/// Watching the unread count is what starts the notices' polling, so that the badge is current on any page.
 Destination AdaptiveRootScaffold::notices() {
-    return destination("/notices", Icon::notifications, texts().nav.notices());
+    Destination notices = destination("/notices", Icon::notifications, texts().nav.notices());
+    if (!notices.onSelected)
+        return notices;
+    notices.badge = countBadge(watch(noticeUnreadProvider));
+    notices.badgeTone = watch(noticeHasImportantProvider) ? Tone::error : Tone::primary;
+    return notices;
 }
 
 } // namespace zz

@@ -6,6 +6,7 @@
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
+#include "features/notice/view/notices_page.h"
 
 namespace zz {
 namespace {
@@ -14,6 +15,7 @@ using namespace ui;
 
 constexpr auto homePath = "/";
 constexpr auto introPath = "/intro";
+constexpr auto noticesPath = "/notices";
 
 template <class Page> Node open(const Location&) {
     return view<Page>();
@@ -28,6 +30,7 @@ std::vector<Route> routes() {
     std::vector<Route> table{
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
+        {noticesPath, open<NoticesPage>},
     };
 
     std::ranges::move(accountRoutes(), std::back_inserter(table));
