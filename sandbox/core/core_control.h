@@ -19,6 +19,7 @@ struct CoreCall {
     /// Numbers in decimal.
     std::vector<std::string> arguments;
     std::thread::id thread;
+    std::chrono::steady_clock::time_point began;
     /// None while the call runs and for a null result.
     std::optional<std::string> result;
 };
@@ -31,7 +32,6 @@ struct CoreReply {
     bool null = false;
     /// Blocks, before the work, until `release`.
     bool hold = false;
-    std::chrono::milliseconds delay = {};
     /// Does the work but posts no status: the test posts what it likes, when it likes.
     bool silent = false;
 };

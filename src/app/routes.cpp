@@ -1,9 +1,12 @@
 #include "app/routes.h"
 
+#include "app/account_routes.h"
 #include "app/root_scaffold.h"
+#include "features/app_update/view/update_prompt.h"
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
+#include "features/notice/view/notices_page.h"
 
 namespace zz {
 namespace {
@@ -12,6 +15,7 @@ using namespace ui;
 
 constexpr auto homePath = "/";
 constexpr auto introPath = "/intro";
+constexpr auto noticesPath = "/notices";
 
 template <class Page> Node open(const Location&) {
     return view<Page>();
@@ -19,14 +23,18 @@ template <class Page> Node open(const Location&) {
 
 /// The buttons in the home page's app bar.
 Nodes homeActions() {
-    return {};
+    return {view<DeferredUpdateButton>()};
 }
 
 std::vector<Route> routes() {
-    return {
+    std::vector<Route> table{
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
+        {noticesPath, open<NoticesPage>},
     };
+
+    std::ranges::move(accountRoutes(), std::back_inserter(table));
+    return table;
 }
 
 std::optional<QString> redirect(const Scope& scope, const Location& location) {

@@ -1,14 +1,21 @@
 #include "app_fixture.h"
+#include "core/directories/app_directories.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
+#include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
+#include "core/theme/theme.h"
+#include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
+#include "features/support/support_chat_storage.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
+#include "support/environment.h"
 
 #include <QAction>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 namespace zz::test {
@@ -17,6 +24,24 @@ namespace {
 using sandbox::Fault;
 using testing::HasSubstr;
 using Shell = AppTest;
+
+const QString annEmail = "ann@example.test";
+const QString annPassword = "correct-horse-7";
+
+/// Some of the widget is filled with the colour of `tone`.
+bool paints(QWidget& widget, ui::Tone tone) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, {});
+    const QRgb wanted = ui::color(tone).rgba();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
     {
@@ -94,6 +119,7 @@ TEST_F(Shell, WithTheBackendDownItStartsOfflineAndQuitsOnClose) {
     app.click(t.intro.start());
     app.runUntilShown(t.errors.serverUnavailable());
     EXPECT_FALSE(app.isEnabled(t.general.refreshServers()));
+    EXPECT_FALSE(app.shows(t.bootstrap.fatal.retry()));
 
     app.click("#connect");
     app.clock.advance(100ms);
@@ -166,6 +192,34 @@ TEST_F(Shell, RefreshShowsNewServersAndOwnsUpToAFailure) {
     EXPECT_EQ(app.texts().count(t.account.planPremium()), 1);
 }
 
+TEST_F(Shell, TheNoticesDestinationCountsTheUnreadAndIsRedWhileAnImportantOneIs) {
+    AppRun app(world);
+    const auto destination = [&]() -> QWidget& { return app.find(t.nav.notices()); };
+    const auto badge = [&] { return destination().accessibleDescription(); };
+    // Two are news; the third is a month old, and so counts as read on a new installation.
+    world.publishNotices(sandbox::sampleNotices(app.clock.now()));
+    app.reachHome();
+    EXPECT_EQ(badge(), "");
+    EXPECT_TRUE(world.noticeHost.server.requests().isEmpty()) << "before the start-up delay";
+
+    app.clock.advance(90s); // the start-up delay, the test's chance being at its middle
+    app.runUntil([&] { return badge() == "2"; });
+    EXPECT_TRUE(paints(destination(), ui::Tone::error));
+
+    app.click(t.nav.notices());
+    EXPECT_EQ(app.location(), "/notices");
+    EXPECT_TRUE(app.shows("Maintenance in Frankfurt tonight"));
+    app.runUntil([&] { return badge().isEmpty(); });
+
+    app.click(t.nav.home());
+    world.publishNotices(sandbox::sampleNotices(app.clock.now()) + "---\nid: tip\ntitle: Try the light theme\n");
+    app.host().hide();
+    app.host().show();
+    app.runUntil([&] { return badge() == "1"; });
+    EXPECT_TRUE(paints(destination(), ui::Tone::primary));
+    EXPECT_FALSE(paints(destination(), ui::Tone::error));
+}
+
 TEST_F(Shell, AStuckCoreDelaysQuittingByFiveSeconds) {
     AppRun app(world);
     app.reachHome();
@@ -202,9 +256,86 @@ TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
     AppRun app(world, {.showIntro = true, .link = "zizuvidezez://"});
     app.passGate();
     app.host().hide();
+    Router& router = *app.container().read(routerProvider);
+    QStringList shown;
+    const Subscription watching = router.onChange([&] { shown << router.location().path; });
     app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return !shown.isEmpty(); });
+    EXPECT_THAT(shown, testing::Each(QString("/intro")));
     EXPECT_EQ(app.location(), "/intro");
     EXPECT_TRUE(app.host().isVisible());
+}
+
+TEST_F(Shell, TheAccountDestinationLeadsToTheSignInOrTheProfile) {
+    world.service.backend.accounts.add({.email = annEmail, .password = annPassword, .name = "Ann"});
+    AppRun app(world);
+    app.reachHome();
+    EXPECT_FALSE(app.shows(t.nav.account()));
+    app.click(t.nav.login());
+    EXPECT_EQ(app.location(), "/login");
+    app.fill(t.auth.login.email(), annEmail);
+    app.fill(t.auth.register_.password(), annPassword);
+    app.click("#submit");
+    app.runUntil([&] { return app.location() == "/profile"; });
+
+    EXPECT_FALSE(app.shows(t.nav.login()));
+    app.click(t.nav.home());
+    EXPECT_EQ(app.location(), "/");
+    app.click(t.nav.account());
+    EXPECT_EQ(app.location(), "/profile");
+}
+
+TEST_F(Shell, TheLinkOfTheConfirmationMailShowsTheAccountReadAgain) {
+    const QString annId = world.service.backend.accounts.add({.email = annEmail, .password = annPassword}).id;
+    AppRun app(world);
+    app.reachHome();
+    await(app.container().notifier(currentUserProvider).login(annEmail, annPassword));
+    world.service.backend.accounts.find(annId)->emailVerification = true;
+
+    app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return app.location() == "/profile"; });
+    app.runUntil([&] { return app.container().read(currentUserProvider).valueOr(std::nullopt)->emailVerification; });
+}
+
+TEST_F(Shell, AfterTheStartANewerReleaseIsOfferedAndThenWaitsOnTheHomePage) {
+    world.service.backend.database.put("app_versions", "windows",
+                                       {{"latestVersionName", "9.0.0"},
+                                        {"latestVersionCode", 900000},
+                                        {"updateUrl", "https://downloads.example.test/setup.exe"}});
+    {
+        AppRun app(world);
+        app.reachHome();
+        app.runUntilShown(t.appUpdate.dialogTitle());
+        app.click(t.appUpdate.laterBtnTxt());
+        EXPECT_FALSE(app.hasModal());
+        app.click(t.appUpdate.updateNowBtnTxt());
+        app.runUntilShown(t.appUpdate.dialogTitle());
+    }
+    const QString releases = "/v1/databases/{db}/collections/app_versions/*";
+    const qsizetype checksBefore = world.service.backend.requests("GET", releases).size();
+    EXPECT_GT(checksBefore, 0);
+    // Neither when the user has turned it off nor without the backend.
+    for (const bool offline : {false, true}) {
+        await(PreferencesStore::open()->setBool("auto_check_for_updates", offline));
+        world.service.setFault(offline ? Fault::refuse : Fault::none);
+        AppRun app(world);
+        if (offline) {
+            app.runUntilShown(t.bootstrap.errors.connectionFailed());
+            app.click(t.bootstrap.screen.skipOffline());
+        }
+        app.reachHome();
+        EXPECT_FALSE(app.hasModal());
+    }
+    EXPECT_EQ(world.service.backend.requests("GET", releases).size(), checksBefore);
+}
+
+TEST_F(Shell, TheChatKeepsItsBoxesInTheAppsOwnFolder) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    writeFile(documents + "/chatwoot_messages.qzbox", "an older version's");
+    AppRun app(world);
+    EXPECT_EQ(SupportChatStorage::location(), applicationSupportFolder() + "/chatwoot");
+    EXPECT_EQ(readFile(SupportChatStorage::location() + "/chatwoot_messages.qzbox"), "an older version's");
+    EXPECT_FALSE(QFileInfo::exists(documents + "/chatwoot_messages.qzbox"));
 }
 
 TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {

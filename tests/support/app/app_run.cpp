@@ -1,6 +1,8 @@
 #include "support/app/app_run.h"
 
 #include "app/tray.h"
+#include "async/background.h"
+#include "async/jobs.h"
 #include "core/directories/app_directories.h"
 #include "core/localization/locale_preferences.h"
 #include "core/preferences/preferences_store.h"
@@ -8,7 +10,9 @@
 #include "core/settings/process_settings.h"
 #include "core/theme/motion.h"
 #include "core/widget/focus.h"
+#include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
+#include "net/connection.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -46,15 +50,18 @@ QAction* findItem(const QMenu& menu, const QString& text) {
 } // namespace
 
 AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options)
-    : seams_(world.service.access()) {
+    : service_(world.service), seams_(world.service.access()) {
     setProcessSettings(world.service.settings());
     ui::setMotionEnabled(false);
     ui::setKeyboardInUse(false);
     std::ignore = await(attempt(seedPreferences(options)));
     forgetLoadedPreferences();
 
+    const QString noticeKeys = homePath("notice-keys");
+    world.noticePublisher.writeKeys(noticeKeys);
     const auto prepare = [&](Container& container) {
         container.overrideWithValue(randomProvider, &random);
+        container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
         system_.emplace(container);
         core_.emplace(container, SandboxCore::Init::leftToTheTest);
         if (options.prepare)
@@ -72,6 +79,11 @@ AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions
 
 AppProcessStandIn::~AppProcessStandIn() {
     (*core_)->release();
+    // A request that the service holds would otherwise outlive the app, waiting for an answer or a clock.
+    waitUntil([this] {
+        service_.dropConnections();
+        return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
+    });
     settleBackground();
     app_.reset();
     settleBackground();

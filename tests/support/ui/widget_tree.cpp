@@ -67,8 +67,11 @@ QList<QWidget*> visibleTree(QWidget& root) {
         for (const ui::Composite::Item& item : composite->items())
             tree += visibleTree(*item.widget);
     } else if (!qobject_cast<QAbstractScrollArea*>(&root)) {
-        for (QWidget* child : root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            tree += visibleTree(*child);
+        for (QWidget* child : root.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            // A tooltip is a window of its own, which the system places and sizes.
+            if (!child->isWindow())
+                tree += visibleTree(*child);
+        }
     }
     return tree;
 }
