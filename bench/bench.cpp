@@ -35,6 +35,17 @@ double bestOf(int rounds, const std::function<void()>& work) {
     return double(best) / nsPerMs;
 }
 
+std::pair<double, double> bestOfEach(int rounds, const std::function<void()>& first,
+                                     const std::function<void()>& second) {
+    double bestFirst = std::numeric_limits<double>::max();
+    double bestSecond = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        bestFirst = std::min(bestFirst, bestOf(1, first));
+        bestSecond = std::min(bestSecond, bestOf(1, second));
+    }
+    return {bestFirst, bestSecond};
+}
+
 void reportRatio(const QString& name, double value, double reference, const QString& unit, double bar) {
     const double ratio = value / reference;
     printRow(name, figure(value, unit), figure(reference, unit), QString::number(ratio, 'f', 2), figure(bar, "x"),

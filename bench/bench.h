@@ -11,6 +11,9 @@ namespace zz::bench {
 
 /// The milliseconds that one call of `work` takes: the best of `rounds`, since noise only ever adds.
 double bestOf(int rounds, const std::function<void()>& work);
+/// The best times of two pieces of work, their rounds taken in turns so that both meet the same load.
+std::pair<double, double> bestOfEach(int rounds, const std::function<void()>& first,
+                                     const std::function<void()>& second);
 
 /// Prints a figure whose ratio to a reference from the same run must be at most `bar`.
 void reportRatio(const QString& name, double value, double reference, const QString& unit, double bar);

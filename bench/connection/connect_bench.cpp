@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 
-#include <limits>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace zz {
 namespace {
@@ -23,34 +25,36 @@ struct Elevated final : ConnectionPlatformSource {
     Task<bool> checkPrivilege() override { return completed(true); }
 };
 
-/// The automatic choice among public servers is the slowest case: it searches the whole list for a premium one.
+/// The median over the rounds, in milliseconds. The automatic choice among public servers is the slowest case: it
+/// searches the whole list for a premium one.
 double pressToStartMs(int serverCount) {
     QList<ServerEntity> servers;
     for (int i = 0; i < serverCount; ++i) {
         const QString id = QString::number(100 + i);
         servers.append({id, "Germany", "Berlin", "trojan://secret@node" + id + ".example:443?type=ws&path=%2Fws"});
     }
-    test::LogRecorder log;
+    const test::LogRecorder quiet;
     test::StoreContainer container;
     const test::SandboxCore core(container);
     container.overrideWithValue(connectionPlatformSourceProvider, std::make_shared<Elevated>());
     container.overrideWithValue(serverListProvider, AsyncValue<QList<ServerEntity>>::data(servers));
     test::await(container.future(appDirectoriesProvider));
 
-    QElapsedTimer sincePress;
-    double best = std::numeric_limits<double>::infinity();
-    log.onRecord([&](const LogRecord& record) {
-        if (record.message.startsWith("Step 5"))
-            best = std::min(best, double(sincePress.nsecsElapsed()) / 1e6);
-    });
+    // From the press to the moment the stand-in core is asked to start.
+    std::vector<double> pressToStart;
     for (int round = 0; round < rounds; ++round) {
         for (const auto& expected : {ConnectionStatus::connected(), ConnectionStatus::disconnected()}) {
-            sincePress.start();
+            const auto pressed = std::chrono::steady_clock::now();
             test::await(container.notifier(connectionNotifierProvider).toggleConnection());
             test::waitUntil([&] { return container.read(connectionNotifierProvider).value() == expected; });
+            if (expected.isConnected()) {
+                const auto started = core.callsOf("start").back().began;
+                pressToStart.push_back(std::chrono::duration<double, std::milli>(started - pressed).count());
+            }
         }
     }
-    return best;
+    std::ranges::nth_element(pressToStart, pressToStart.begin() + rounds / 2);
+    return pressToStart[rounds / 2];
 }
 
 } // namespace

@@ -29,21 +29,21 @@ const QString trojanWebSocket = "trojan://s3cr3t-passw0rd@nl1.example.com:443?se
 
 volatile qsizetype sink = 0;
 
-template <class Work> double microsecondsPerCall(Work work) {
-    const auto round = [&] {
+template <class Work> std::function<void()> callsOf(Work work) {
+    return [work] {
         for (int call = 0; call < callsPerRound; ++call)
             sink = work();
     };
-    return bench::bestOf(rounds, round) * 1000 / callsPerRound;
 }
 
 void measureParse(const QString& name, const QString& link) {
     DynamicConfigService parser;
     const QString displayName = "107: Germany, Frankfurt";
-    const double parse = microsecondsPerCall([&] { return parser.parseUrlToOutbound(link, displayName).at(0).size(); });
-    const double split =
-        microsecondsPerCall([&] { return QUrlQuery(QUrl(link)).queryItems(QUrl::FullyDecoded).size(); });
-    bench::reportRatio(name, parse, split, "us", parseBar);
+    const auto [parse, split] =
+        bench::bestOfEach(rounds, callsOf([&] { return parser.parseUrlToOutbound(link, displayName).at(0).size(); }),
+                          callsOf([&] { return QUrlQuery(QUrl(link)).queryItems(QUrl::FullyDecoded).size(); }));
+    constexpr double usPerMs = 1000;
+    bench::reportRatio(name, parse * usPerMs / callsPerRound, split * usPerMs / callsPerRound, "us", parseBar);
 }
 
 struct NoCredentials : WgCredentialSource {

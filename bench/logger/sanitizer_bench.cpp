@@ -22,6 +22,7 @@ int main() {
         {"dotted numbers", "1."},
         {"hex groups", "a:"},
         {"nested schemes", "a://"},
+        {"stack frames", "source:zizuvidezez/a.cpp:1 source:"},
     };
     for (const auto& [name, unit] : shapes) {
         const QString whole = unit.repeated(longLength / unit.size());

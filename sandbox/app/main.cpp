@@ -4,8 +4,10 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/state/container.h"
+#include "features/notice/notifier/notice_document_notifier.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
+#include "sandbox/demo/demo_checkout.h"
 #include "sandbox/demo/demo_world.h"
 #include "sandbox/seams/service_seams.h"
 #include "singbox/service/singbox_service_provider.h"
@@ -56,8 +58,14 @@ int main(int argc, char** argv) {
                 demoEmail, qPrintable(password), qPrintable(dataFolder));
     std::fflush(stdout);
 
-    const auto useSandboxCore = [library = programFolder + "/libcore/libcore.so"](Container& container) {
+    // The keys change with each start, so they live with the demo's data and not with the program.
+    const QString noticeKeys = dataFolder + "/notice-keys";
+    world.noticePublisher.writeKeys(noticeKeys);
+    const auto useSandbox = [&world, library = programFolder + "/libcore/libcore.so",
+                             noticeKeys](Container& container) {
         container.overrideWithValue(coreLocatorProvider, [library] { return library; });
+        container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
+        container.overrideWithValue(urlOpenerProvider, sandbox::checkoutOpener(world.shop, systemUrlOpener()));
     };
-    return runApp({.links = instance.linkSource(), .prepare = useSandboxCore});
+    return runApp({.links = instance.linkSource(), .prepare = useSandbox});
 }

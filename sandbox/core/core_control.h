@@ -19,6 +19,7 @@ struct CoreCall {
     /// Numbers in decimal.
     std::vector<std::string> arguments;
     std::thread::id thread;
+    std::chrono::steady_clock::time_point began;
     /// None while the call runs and for a null result.
     std::optional<std::string> result;
 };

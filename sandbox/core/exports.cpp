@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #ifdef _WIN32
 #define CORE_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -23,19 +19,12 @@ StandInCore& core() {
     return StandInCore::instance();
 }
 
-/// Nobody frees the texts that cross the boundary. Marking them spares each test the slow way of a suppression.
-char* kept(char* block) {
-#if __has_feature(address_sanitizer)
-    __lsan_ignore_object(block);
-#endif
-    return block;
-}
-
 char* resultBlock(const StandInCore::Reply& reply) {
     if (!reply)
         return nullptr;
     const std::size_t size = reply->size() + 1;
-    return kept(static_cast<char*>(std::memcpy(std::malloc(size), reply->c_str(), size)));
+    // Nobody frees it, as with the real core.
+    return static_cast<char*>(std::memcpy(std::malloc(size), reply->c_str(), size));
 }
 
 } // namespace
@@ -46,20 +35,20 @@ CORE_EXPORT void setupOnce(void* api) {
 
 #ifndef WITHOUT_SETUP_EXPORT
 CORE_EXPORT char* setup(char* baseDir, char* workingDir, char* tempDir, long long statusPort, unsigned char debug) {
-    return resultBlock(core().setup(kept(baseDir), kept(workingDir), kept(tempDir), statusPort, debug));
+    return resultBlock(core().setup(baseDir, workingDir, tempDir, statusPort, debug));
 }
 #endif
 
 CORE_EXPORT char* changeConfigOptions(char* json) {
-    return resultBlock(core().changeConfigOptions(kept(json)));
+    return resultBlock(core().changeConfigOptions(json));
 }
 
 CORE_EXPORT char* generateConfig(char* path) {
-    return resultBlock(core().generateConfig(kept(path)));
+    return resultBlock(core().generateConfig(path));
 }
 
 CORE_EXPORT char* start(char* path, unsigned char disableMemoryLimit) {
-    return resultBlock(core().start(kept(path), disableMemoryLimit));
+    return resultBlock(core().start(path, disableMemoryLimit));
 }
 
 CORE_EXPORT char* stop() {
@@ -75,11 +64,11 @@ CORE_EXPORT char* stopCommandClient(int client) {
 }
 
 CORE_EXPORT char* selectOutbound(char* groupTag, char* outboundTag) {
-    return resultBlock(core().selectOutbound(kept(groupTag), kept(outboundTag)));
+    return resultBlock(core().selectOutbound(groupTag, outboundTag));
 }
 
 CORE_EXPORT char* urlTest(char* groupTag) {
-    return resultBlock(core().urlTest(kept(groupTag)));
+    return resultBlock(core().urlTest(groupTag));
 }
 
 CORE_EXPORT zz::sandbox::CoreControl* sandboxCoreControl() {

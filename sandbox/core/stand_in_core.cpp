@@ -228,7 +228,8 @@ StandInCore::Reply StandInCore::call(std::string entry, std::vector<std::string>
         ++state_.overlaps;
     const CoreReply script = takeScript(entry);
     const std::size_t index = state_.calls.size();
-    state_.calls.push_back({std::move(entry), std::move(arguments), std::this_thread::get_id()});
+    state_.calls.push_back(
+        {std::move(entry), std::move(arguments), std::this_thread::get_id(), std::chrono::steady_clock::now()});
 
     // Even without a delay the mutex is let go here, so that a call that overlaps is seen to.
     lock.unlock();

@@ -1,5 +1,6 @@
 #include "sandbox/demo/demo_world.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 namespace zz::sandbox {
@@ -36,8 +37,6 @@ constexpr DemoServer demoServers[] = {
 };
 
 void addCatalogue(Database& database) {
-    database.addCollection(subscribers, {"users"});
-    database.addCollection(testers, {"users"});
     for (const DemoServer& server : demoServers) {
         const QString collection = server.collection;
         database.put(collection, server.id,
@@ -59,19 +58,30 @@ DemoWorld::DemoWorld()
     : dnsServer({.address = service.settings().probes.dnsServers.first()}),
       siteByName(service.publish(hostOf(service.settings().probes.sitesByName), "127.0.0.72")),
       siteByAddress(
-          {.address = hostOf(service.settings().probes.sitesByAddress), .authority = &service.publicAuthority}) {
+          {.address = hostOf(service.settings().probes.sitesByAddress), .authority = &service.publicAuthority}),
+      noticeHost(service.publish(service.settings().account.publicSiteHost, "127.0.0.74")) {
     BuildSettings::Probes& probes = service.settings().probes;
     probes.dnsPort = dnsServer.port();
     probes.sitesByName = {siteByName.url("/", hostOf(probes.sitesByName))};
     probes.sitesByAddress = {siteByAddress.url("/")};
 
     addCatalogue(service.backend.database);
+
+    publishNotices(sampleNotices(QDateTime::currentDateTime()));
+    service.settings().notices.mirrors = {
+        noticeHost.server.url(NoticeHost::path, service.settings().account.publicSiteHost)};
+    for (const char* premium : {subscribers, testers})
+        shop.reserveForSubscribers(premium);
 }
 
 void DemoWorld::setFault(Fault fault) {
-    for (HttpServer* server : {&dnsServer, &siteByName, &siteByAddress})
+    for (HttpServer* server : {&dnsServer, &siteByName, &siteByAddress, &noticeHost.server})
         server->setFault(fault);
     service.setFault(fault);
+}
+
+void DemoWorld::publishNotices(const QByteArray& text) {
+    noticeHost.serve(noticePublisher.encrypt(noticePublisher.sign(text)));
 }
 
 } // namespace zz::sandbox

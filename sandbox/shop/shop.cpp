@@ -100,12 +100,13 @@ void Shop::subscribe(const QString& userId, const QJsonObject& fields) {
 
     if (record["status"] == "active")
         subscribers_ << "user:" + userId;
-    if (!reservedCollection_.isEmpty())
-        reserveForSubscribers(reservedCollection_);
+    for (const QString& collectionId : reservedCollections_)
+        backend_.database.addCollection(collectionId, subscribers_);
 }
 
 void Shop::reserveForSubscribers(const QString& collectionId) {
-    reservedCollection_ = collectionId;
+    if (!reservedCollections_.contains(collectionId))
+        reservedCollections_ << collectionId;
     backend_.database.addCollection(collectionId, subscribers_);
 }
 

@@ -29,7 +29,7 @@ public:
 
     /// Adds the user's newest subscription; `fields` are laid over an active, open-ended one.
     void subscribe(const QString& userId, const QJsonObject& fields = {});
-    /// From now on only those who were given an active subscription may open this collection.
+    /// From now on only those who were given an active subscription may open this collection, and any other so named.
     void reserveForSubscribers(const QString& collectionId);
 
     /// The answers to the next calls of the payment functions, in place of an invoice.
@@ -42,7 +42,7 @@ private:
 
     Backend& backend_;
     QList<Invoice> invoices_;
-    QString reservedCollection_;
+    QStringList reservedCollections_;
     Readers subscribers_;
     int subscriptions_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "app/root_scaffold.h"
 
 #include "app/routes.h"
+#include "core/widget/button.h"
+#include "features/notice/notifier/notice_providers.h"
 
 namespace zz {
 
@@ -34,8 +36,14 @@ Destination AdaptiveRootScaffold::account() {
     return destination("/login", Icon::login, texts().nav.login(), {"/register", "/forgot-password"});
 }
 
+/// Watching the unread count is what starts the notices' polling, so that the badge is current on any page.
 Destination AdaptiveRootScaffold::notices() {
-    return destination("/notices", Icon::notifications, texts().nav.notices());
+    Destination notices = destination("/notices", Icon::notifications, texts().nav.notices());
+    if (!notices.onSelected)
+        return notices;
+    notices.badge = countBadge(watch(noticeUnreadProvider));
+    notices.badgeTone = watch(noticeHasImportantProvider) ? Tone::error : Tone::primary;
+    return notices;
 }
 
 } // namespace zz

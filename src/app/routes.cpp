@@ -7,6 +7,7 @@
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
 #include "features/log/view/logs_page.h"
+#include "features/notice/view/notices_page.h"
 #include "features/settings/view/about_page.h"
 #include "features/settings/view/settings_page.h"
 #include "features/settings/view/settings_paths.h"
@@ -19,6 +20,7 @@ using namespace ui;
 
 constexpr auto homePath = "/";
 constexpr auto introPath = "/intro";
+constexpr auto noticesPath = "/notices";
 
 template <class Page> Node open(const Location&) {
     return view<Page>();
@@ -33,6 +35,7 @@ std::vector<Route> routes() {
     return {
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
+        {noticesPath, open<NoticesPage>},
         {settingsPaths::settings, open<SettingsOverviewPage>},
         {settingsPaths::perAppProxy, open<PerAppProxyPage>},
         {settingsPaths::vpnExceptions, open<VpnExceptionsPage>},

@@ -121,7 +121,7 @@ private:
         } else if (response.type == "event") {
             deliver(RealtimeMessage::fromMap(response.data));
         } else if (response.type == "error") {
-            handleError(MapReader(response.data));
+            handleError(response.data);
         }
     }
 
@@ -144,8 +144,10 @@ private:
         });
     }
 
-    void handleError(const MapReader& error) {
-        if (error.textForm("code") == QString::number(policyViolation))
+    void handleError(const Json& data) {
+        const MapReader error(data);
+        // The number only: a text "1008" is some other refusal.
+        if (asInteger(member(data, "code")) == policyViolation)
             throw AppwriteException(error.textForm("message"), policyViolation);
         options_.diagnostics.report("сервер отклонил подписку: код " + error.textForm("code") + ", " +
                                     error.textForm("message"));

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "core/preferences/preferences_store.h"
+#include "features/notice/notifier/notice_providers.h"
 #include "platform/registry.h"
 
 namespace zz::test {
@@ -48,6 +49,7 @@ ZZ_SCENE(home) {
     world.service.backend.database.put("public_servers", "7",
                                        {{"country", "Switzerland"}, {"city", "Zurich"}, {"url", "trojan://p@h:1"}});
     AppRun app(world, {.variant = variant, .showIntro = true});
+    world.publishNotices(sandbox::sampleNotices(app.clock.now()));
     app.passGate();
     app.snapshot("intro");
     app.click(app.t().settings.general.locale());
@@ -57,6 +59,10 @@ ZZ_SCENE(home) {
     app.click(app.t().intro.start());
     app.runUntilShown(germany);
     app.snapshot("home");
+
+    app.clock.advance(90s); // the notices' start-up delay
+    app.runUntil([&] { return app.container().read(noticeUnreadProvider) > 0; });
+    app.snapshot("home-news");
 
     app.click(germany);
     app.core()->script("start", {.silent = true});

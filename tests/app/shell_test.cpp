@@ -3,6 +3,7 @@
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
 #include "core/router/router.h"
+#include "core/theme/theme.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
 #include "platform/registry.h"
@@ -17,6 +18,21 @@ namespace {
 using sandbox::Fault;
 using testing::HasSubstr;
 using Shell = AppTest;
+
+/// Some of the widget is filled with the colour of `tone`.
+bool paints(QWidget& widget, ui::Tone tone) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, {});
+    const QRgb wanted = ui::color(tone).rgba();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
     {
@@ -164,6 +180,34 @@ TEST_F(Shell, RefreshShowsNewServersAndOwnsUpToAFailure) {
     app.runUntilShown(t.general.serversRefreshed());
     EXPECT_TRUE(app.shows("7: Chile"));
     EXPECT_EQ(app.texts().count(t.account.planPremium()), 1);
+}
+
+TEST_F(Shell, TheNoticesDestinationCountsTheUnreadAndIsRedWhileAnImportantOneIs) {
+    AppRun app(world);
+    const auto destination = [&]() -> QWidget& { return app.find(t.nav.notices()); };
+    const auto badge = [&] { return destination().accessibleDescription(); };
+    // Two are news; the third is a month old, and so counts as read on a new installation.
+    world.publishNotices(sandbox::sampleNotices(app.clock.now()));
+    app.reachHome();
+    EXPECT_EQ(badge(), "");
+    EXPECT_TRUE(world.noticeHost.server.requests().isEmpty()) << "before the start-up delay";
+
+    app.clock.advance(90s); // the start-up delay, the test's chance being at its middle
+    app.runUntil([&] { return badge() == "2"; });
+    EXPECT_TRUE(paints(destination(), ui::Tone::error));
+
+    app.click(t.nav.notices());
+    EXPECT_EQ(app.location(), "/notices");
+    EXPECT_TRUE(app.shows("Maintenance in Frankfurt tonight"));
+    app.runUntil([&] { return badge().isEmpty(); });
+
+    app.click(t.nav.home());
+    world.publishNotices(sandbox::sampleNotices(app.clock.now()) + "---\nid: tip\ntitle: Try the light theme\n");
+    app.host().hide();
+    app.host().show();
+    app.runUntil([&] { return badge() == "1"; });
+    EXPECT_TRUE(paints(destination(), ui::Tone::primary));
+    EXPECT_FALSE(paints(destination(), ui::Tone::error));
 }
 
 TEST_F(Shell, AStuckCoreDelaysQuittingByFiveSeconds) {

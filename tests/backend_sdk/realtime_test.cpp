@@ -164,6 +164,15 @@ TEST_F(RealtimeChannel, ABadFrameOrError1008IsRaisedAndTheSocketStays) {
     EXPECT_THAT(reports, IsEmpty());
 }
 
+TEST_F(RealtimeChannel, OnlyTheNumber1008KeepsTheSocket) {
+    const RealtimeSubscription subscription = realtime->subscribeTo({"a"});
+    sandbox::WebSocketPeer& peer = connected(1);
+    peer.sendText(R"({"type":"error","data":{"code":"1008","message":"No"}})");
+    EXPECT_EQ(nextReconnect(),
+              "сервер отклонил подписку: код 1008, No | переподключение №1 через 1 с (сервер вернул ошибку)");
+    EXPECT_EQ(closeOf(peer), "1000 Reconnecting");
+}
+
 TEST_F(RealtimeChannel, TakesThePinnedAddressOfItsClient) {
     const QString host = "api.example.test";
     auto& named = sandbox.addEndpoint({.address = "127.0.0.3", .authority = &authority, .names = {host}});
@@ -173,6 +182,25 @@ TEST_F(RealtimeChannel, TakesThePinnedAddressOfItsClient) {
     const RealtimeSubscription subscription = realtime->subscribeTo({"a"});
     waitUntil([&] { return realtime->isConnected(); });
     EXPECT_EQ(named.requests().first().serverName, host);
+}
+
+TEST_F(RealtimeChannel, RefusesACertificateForAnotherNamePinnedOrNot) {
+    server.setFault(Fault::wrongCertificate);
+    // Its certificate names the pinned address too: only a check of the URL's host refuses it.
+    auto& named = sandbox.addEndpoint(
+        {.address = "127.0.0.3", .authority = &authority, .names = {"127.0.0.3", "api.example.test"}});
+    ClientOptions pinned = options();
+    pinned.route.pinnedAddress = named.address();
+    for (const Client& carrier : {client, connect(pinned, named.url("/v1", "other.example.test"))}) {
+        realtime = over(carrier);
+        reports.clear();
+        const RealtimeSubscription subscription = realtime->subscribeTo({"a"});
+        EXPECT_EQ(nextReconnect(),
+                  "соединение не установлено (NetError) | переподключение №1 через 1 с (соединение не установлено)");
+        EXPECT_FALSE(realtime->isConnected());
+    }
+    EXPECT_THAT(server.requests(), IsEmpty());
+    EXPECT_THAT(named.requests(), IsEmpty());
 }
 
 TEST_F(RealtimeChannel, OpensNothingWithoutAnEndpoint) {

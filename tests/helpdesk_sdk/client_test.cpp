@@ -86,7 +86,10 @@ TEST_F(ChatClient, TellsTheServerNothingUntilTheFirstMessagesWhichShareOneContac
     EXPECT_EQ(requests[0].body, R"({"identifier":"u1","identifier_hash":null,"name":"Ann","email":null,)"
                                 R"("avatar_url":null,"custom_attributes":null})");
     EXPECT_EQ(requests[1].body, "");
-    EXPECT_EQ(requests[2].body, R"({"content":"one","echo_id":"e1"})");
+    // The two messages travel side by side, so either may arrive first.
+    EXPECT_THAT(
+        (QList<QByteArray>{requests[2].body, requests[3].body}),
+        testing::UnorderedElementsAre(R"({"content":"one","echo_id":"e1"})", R"({"content":"two","echo_id":"e2"})"));
     EXPECT_EQ(requests[2].header("Content-Type"), "application/json");
     EXPECT_THAT(heard, testing::IsSupersetOf({"sent one e1", "sent two e2", "welcome"}));
     EXPECT_TRUE(await(ChatwootClient::getPersistedConversationInfo(environment, "u1")));

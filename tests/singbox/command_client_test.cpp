@@ -72,6 +72,19 @@ TEST_F(CommandClients, ARefusedStartEndsTheStreamAndTheNextWatchStartsAnew) {
     EXPECT_THAT(groups.values.back(), ElementsAre(expected));
 }
 
+TEST_F(CommandClients, AClientThatIsGoneWhenTheCoreRefusesItsStartIsLeftAlone) {
+    // A long call ahead of it in the queue: the listener leaves, and the client goes, before its start's turn.
+    core->script("urlTest", {.hold = true});
+    const Task<CoreResult<>> ahead = service->urlTest("pick")();
+    core.waitUntilHolding();
+    core->script("startCommandClient", {.text = "busy"});
+    service->watchActiveGroups().listen([](const auto&) {}).cancel();
+    core->release();
+    await(ahead);
+    settleBackground();
+    EXPECT_THAT(entriesAfterSetup(), ElementsAre("urlTest", "startCommandClient", "stopCommandClient"));
+}
+
 TEST_F(CommandClients, ABadMessageIsAnErrorEventAndTheStreamGoesOn) {
     const Heard stats(service->watchStats());
     const Heard groups(service->watchGroups());

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
 }
 
-/// Fontconfig keeps its caches to the end of the process. The texts handed to the VPN core are never freed.
+/// Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:allocateForLibrary\n";
+    return "leak:libfontconfig\n";
 }
 
 extern "C" const char* __lsan_default_options() {

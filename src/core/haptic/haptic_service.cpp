@@ -5,8 +5,9 @@
 
 namespace zz {
 
-const Provider<std::function<void(HapticStrength)>> hapticFeedbackProvider("hapticFeedback",
-                                                                           [](Ref) { return [](HapticStrength) {}; });
+const Provider<std::function<Task<>(HapticStrength)>> hapticFeedbackProvider("hapticFeedback", [](Ref) {
+    return [](HapticStrength) { return completed(); };
+});
 
 const NotifierProvider<HapticService> hapticServiceProvider("hapticService");
 
@@ -16,8 +17,7 @@ bool HapticService::build(Ref ref) {
 
 Task<> HapticService::impact(HapticStrength strength) {
     if (state())
-        ref().read(hapticFeedbackProvider)(strength);
-    co_return;
+        co_await ref().read(hapticFeedbackProvider)(strength);
 }
 
 } // namespace zz

@@ -7,8 +7,8 @@ namespace zz {
 
 enum class HapticStrength { light, medium, heavy };
 
-/// Plays it. A desktop has nothing to play it with, so this does nothing.
-extern const Provider<std::function<void(HapticStrength)>> hapticFeedbackProvider;
+/// Plays it, and is done when the platform is. A desktop has nothing to play it with, so this does nothing.
+extern const Provider<std::function<Task<>(HapticStrength)>> hapticFeedbackProvider;
 
 /// Its state is whether feedback is on, read once. Needs the preferences to be loaded.
 class HapticService final : public Notifier<bool> {

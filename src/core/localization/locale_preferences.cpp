@@ -32,7 +32,8 @@ Task<> LocalePreferences::changeLocale(AppLocale locale) {
     // Listeners redraw inside setState, so the formats must have changed by then.
     applyDateLocale(locale);
     setState(locale);
-    co_await ref().read(sharedPreferencesProvider).value()->setString(localePreferenceKey, languageCode(locale));
+    co_await requireWritten(
+        ref().read(sharedPreferencesProvider).value()->setString(localePreferenceKey, languageCode(locale)));
 }
 
 const Provider<AppLocale> deviceLocaleProvider("deviceLocaleProvider",

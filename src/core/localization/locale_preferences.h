@@ -14,7 +14,8 @@ class LocalePreferences : public Notifier<AppLocale> {
 public:
     AppLocale build(Ref ref) override;
 
-    /// The new locale is in force before this returns, and stays so for the run even if it cannot be stored.
+    /// The new locale is in force before this returns, and stays so for the run even if it cannot be stored; the task
+    /// then fails, and the next start has the locale stored before.
     Task<> changeLocale(AppLocale locale);
 };
 

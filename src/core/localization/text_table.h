@@ -35,7 +35,7 @@ struct TextTable {
 /// Every key, in table order.
 std::span<const TextKey> textKeys();
 
-/// The English table for a locale that has no file of its own.
+/// Every locale has a table of its own: the build stops when a locale's file is missing.
 TextTable textTableOf(AppLocale locale);
 
 } // namespace zz

@@ -20,6 +20,9 @@ constexpr QStringView hiddenCollection = u"<коллекция>";
 constexpr QStringView backendName = u"appwrite";
 constexpr QStringView hiddenBackendName = u"backend";
 constexpr QStringView schemeEnd = u"://";
+/// How a stack-trace frame names one of the app's own source files: "source:zizuvidezez/src/app/main.cpp". There the
+/// database id is the source tree's name, and is kept so that a shared trace still points at the file.
+constexpr QStringView ownSourceScheme = u"source:";
 
 constexpr qsizetype ipv4Groups = 4;
 constexpr qsizetype ipv4GroupDigits = 3;
@@ -192,11 +195,29 @@ QString maskBackendName(const QString& text) {
     });
 }
 
+/// The length of the first of `words` that stands at `index` as a whole word, or 0.
+qsizetype wordAt(QStringView text, qsizetype index, const QStringList& words) {
+    const qsizetype length = isWordBoundary(text, index) ? nameAt(text, index, words) : 0;
+    return length > 0 && isWordBoundary(text, index + length) ? length : 0;
+}
+
 /// \b(?:word|word|...)\b
 QString maskWords(const QString& text, const QStringList& words) {
     return mask(text, hiddenCollection, [&words](QStringView view, qsizetype index) {
-        const qsizetype length = isWordBoundary(view, index) ? nameAt(view, index, words) : 0;
-        return length > 0 && isWordBoundary(view, index + length) ? Span{length, true} : Span{};
+        const qsizetype length = wordAt(view, index, words);
+        return Span{length, length > 0};
+    });
+}
+
+/// (\bsource:)?\b(?:id|...)\b, masked only without the prefix.
+QString maskDatabaseIds(const QString& text, const QStringList& ids) {
+    return mask(text, hiddenCollection, [&ids](QStringView view, qsizetype index) {
+        if (isWordBoundary(view, index) && hasAt(view, index, ownSourceScheme)) {
+            if (const qsizetype id = wordAt(view, index + ownSourceScheme.size(), ids); id > 0)
+                return Span{ownSourceScheme.size() + id, false};
+        }
+        const qsizetype length = wordAt(view, index, ids);
+        return Span{length, length > 0};
     });
 }
 
@@ -253,7 +274,7 @@ QString LogSanitizer::sanitize(const QString& text) const {
     result = maskIpv6(result);
     result = maskBackendName(result);
     result = maskWords(result, collectionNames());
-    return maskWords(result, databaseIds_);
+    return maskDatabaseIds(result, databaseIds_);
 }
 
 bool LogSanitizer::isOwnHost(const QString& host) const {

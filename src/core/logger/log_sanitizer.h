@@ -8,6 +8,7 @@
 namespace zz {
 
 /// Masks with the names of the build settings. Never fails, takes linear time, and may be called from any thread.
+/// The database id is kept where a stack-trace frame names an own source file with it ("source:zizuvidezez/…").
 QString sanitizeForLog(const QString& text);
 
 /// The form of an address that is shown while it is hidden: "1.*.*.4", "2001:***::*".

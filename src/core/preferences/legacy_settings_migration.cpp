@@ -37,8 +37,7 @@ Task<> LegacySettingsMigration::run() {
             if (Json json = decodeFile(*file); json.is_object())
                 restored = co_await applyLegacy(preferences, std::move(json));
         }
-        if (!co_await preferences->setBool(importedKey, true))
-            throw Error("the preferences file could not be written");
+        co_await requireWritten(preferences->setBool(importedKey, true));
         if (restored) {
             Logger::bootstrap().info(
                 QString("[Settings] Restored %1 setting(s) from a previous data directory").arg(*restored));

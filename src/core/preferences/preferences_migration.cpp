@@ -39,11 +39,6 @@ QString domainStrategyMapper(const QString& text) {
                       "");
 }
 
-Task<> written(Task<bool> change) {
-    if (!co_await change)
-        throw Error("the preferences file could not be written");
-}
-
 Task<> runSteps(std::shared_ptr<PreferencesStore> preferences, Logger logger) {
     const std::array<std::unique_ptr<PreferencesMigrationStep>, 1> steps{
         std::make_unique<PreferencesVersion1Migration>(preferences),
@@ -61,7 +56,7 @@ Task<> runSteps(std::shared_ptr<PreferencesStore> preferences, Logger logger) {
     for (qint64 version = current; version < latest; ++version) {
         logger.debug(QString("step [%1](v%2)").arg(version).arg(version + 1));
         co_await steps[static_cast<size_t>(version)]->migrate();
-        co_await written(preferences->setInt(versionKey, version + 1));
+        co_await requireWritten(preferences->setInt(versionKey, version + 1));
     }
     logger.debug(QString("migration took [%1]ms").arg(stopwatch.elapsed()));
 }
@@ -82,14 +77,14 @@ Task<> PreferencesVersion1Migration::migrate() {
         co_await move("localDns-port", "local-dns-port", *port);
     }
     for (const char* obsolete : {"execute-config-as-is", "enable-tun", "set-system-proxy", "cron_profiles_update"})
-        co_await written(preferences_->remove(obsolete));
+        co_await requireWritten(preferences_->remove(obsolete));
 }
 
 Task<> PreferencesVersion1Migration::rewrite(QString key, QString (*mapper)(const QString&)) {
     if (const auto text = preferences_->getString(key)) {
         const QString mapped = mapper(*text);
         logger().debug(QString("changing %1 from [%2] to [%3]").arg(key, *text, mapped));
-        co_await written(preferences_->setString(key, mapped));
+        co_await requireWritten(preferences_->setString(key, mapped));
     }
 }
 
@@ -103,8 +98,8 @@ Task<> PreferencesVersion1Migration::moveDomainStrategy(QString oldKey, QString 
 
 /// The new key comes first, so that a run that ends between the two writes has lost nothing.
 Task<> PreferencesVersion1Migration::move(QString oldKey, QString newKey, PreferenceValue value) {
-    co_await written(preferences_->set(newKey, value));
-    co_await written(preferences_->remove(oldKey));
+    co_await requireWritten(preferences_->set(newKey, value));
+    co_await requireWritten(preferences_->remove(oldKey));
 }
 
 } // namespace zz

@@ -152,4 +152,9 @@ Task<bool> PreferencesStore::save() {
     return lastWrite_ = writeAfter(lastWrite_, path_, dumpJson(members_->object));
 }
 
+Task<> requireWritten(Task<bool> change) {
+    if (!co_await change)
+        throw Error("the preferences file could not be written");
+}
+
 } // namespace zz

@@ -95,4 +95,7 @@ private:
     Task<bool> lastWrite_ = completed(true);
 };
 
+/// Waits for a change and throws when it did not reach the file: for a caller whose task must then fail.
+Task<> requireWritten(Task<bool> change);
+
 } // namespace zz

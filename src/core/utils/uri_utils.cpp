@@ -23,12 +23,14 @@ Task<bool> launch(UrlOpener opener, QUrl uri) {
 
 } // namespace
 
-const Provider<UrlOpener> urlOpenerProvider("urlOpener", [](Ref) {
-    return UrlOpener{
+UrlOpener systemUrlOpener() {
+    return {
         .canOpen = [](const QUrl& url) { return runInBackground([url] { return platform::canOpenUrl(url); }); },
         .open = [](const QUrl& url) { return runInBackground([url] { return platform::openUrl(url); }); },
     };
-});
+}
+
+const Provider<UrlOpener> urlOpenerProvider("urlOpener", [](Ref) { return systemUrlOpener(); });
 
 const Provider<UriUtils> uriUtilsProvider("uriUtils", [](Ref ref) { return UriUtils(ref.watch(urlOpenerProvider)); });
 

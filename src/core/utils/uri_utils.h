@@ -13,6 +13,9 @@ struct UrlOpener {
     std::function<Task<bool>(const QUrl&)> open;
 };
 
+/// The one that `urlOpenerProvider` gives.
+UrlOpener systemUrlOpener();
+
 extern const Provider<UrlOpener> urlOpenerProvider;
 
 class UriUtils {

@@ -67,6 +67,8 @@ void AppHost::setAppLocale(AppLocale locale) {
     texts_ = Translations(locale);
     words_ = kitWords(locale);
     setLayoutDirection(isRtl(locale) ? Qt::RightToLeft : Qt::LeftToRight);
+    // Reaches the toolkit's own controls that exist already: each took the default locale when it was made.
+    setLocale(toQLocale(locale));
     update();
     scheduleRebuild();
 }

@@ -7,7 +7,6 @@
 #include "features/config/protocols/shadowsocks.h"
 #include "features/config/protocols/vless.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace zz {
@@ -24,15 +23,11 @@ QString showableScheme(QStringView link) {
     return parts.after && isSchemeName(parts.before) ? asciiLower(parts.before) : QString();
 }
 
-bool namesSecret(QStringView option) {
-    constexpr QStringView words[] = {u"pass", u"key", u"secret", u"token"};
-    return std::ranges::any_of(words, [&](QStringView word) { return option.contains(word, Qt::CaseInsensitive); });
-}
-
-QString maskSecretOptions(const QString& options) {
+/// Shows the values that explain the refusal and hides the rest: an option's name says nothing of what it holds.
+QString maskUnjudgedOptions(const QString& options) {
     QStringList items = options.split(u';');
     for (QString& item : items) {
-        if (const auto parts = splitAtFirst(item, u"="); parts.after && namesSecret(parts.before))
+        if (const auto parts = splitAtFirst(item, u"="); parts.after && !sip003OptionJudged(parts.before))
             item = parts.before.toString() + "=***";
     }
     return items.join(u';');
@@ -45,7 +40,7 @@ LinkRejection describePlugin(const QString& value) {
     if (!isKnownSip003Plugin(name))
         return {unsupportedTransport, "plugin=" + name};
     if (!sip003PluginOptsSupported(name, parseSip003Opts(options)))
-        return {unsupportedTransport, "plugin=" + name + ";" + maskSecretOptions(options)};
+        return {unsupportedTransport, "plugin=" + name + ";" + maskUnjudgedOptions(options)};
     return {malformed, std::nullopt};
 }
 

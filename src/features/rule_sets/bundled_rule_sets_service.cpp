@@ -12,10 +12,15 @@
 namespace zz {
 namespace {
 
+constexpr QLatin1String ruleSetSuffix(".srs");
+
 /// A file that cannot be copied is left out: the core then downloads that set.
 QMap<QString, QString> copyRuleSets(const QDir& assets, const QDir& target) {
     QMap<QString, QString> files;
-    for (const QString& name : assets.entryList({"*.srs"}, QDir::Files)) {
+    for (const QString& name : assets.entryList(QDir::Files)) {
+        // By hand, since name filters ignore case: a remote set's file name is matched exactly.
+        if (!name.endsWith(ruleSetSuffix))
+            continue;
         const QString path = target.filePath(name);
         try {
             const QByteArray content = platform::readFile(assets.filePath(name)).value();

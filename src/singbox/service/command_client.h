@@ -9,6 +9,7 @@
 namespace zz {
 
 /// It runs once, from its first listener to its last. Own it with a `std::shared_ptr`; its listeners do too.
+/// Being `Guarded`, a start that the core answers after the client is gone ends there, touching nothing.
 class CommandClient : public Guarded, public std::enable_shared_from_this<CommandClient> {
 public:
     /// Which client it is, and what it logs.

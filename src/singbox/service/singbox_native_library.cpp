@@ -7,13 +7,28 @@
 #include <map>
 #include <mutex>
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zz {
 namespace {
+
+/// The blocks that cross to the core and back are never freed, so LeakSanitizer is told to expect that of them.
+const char* neverFreed(const char* block) {
+#if __has_feature(address_sanitizer)
+    if (block)
+        __lsan_ignore_object(block);
+#endif
+    return block;
+}
 
 /// The block is never freed: the core may keep the pointer.
 char* argumentBlock(const QByteArray& utf8) {
     const std::size_t size = static_cast<std::size_t>(utf8.size()) + 1;
-    return static_cast<char*>(std::memcpy(platform::allocateForLibrary(size), utf8.constData(), size));
+    auto* block = static_cast<char*>(std::memcpy(platform::allocateForLibrary(size), utf8.constData(), size));
+    neverFreed(block);
+    return block;
 }
 
 char* textBlock(const QString& text) {
@@ -40,7 +55,7 @@ const SingboxNativeLibrary& SingboxNativeLibrary::at(const QString& path) {
 /// The result block is never freed either: which allocator made it is not known.
 template <class... Parameters>
 QString SingboxNativeLibrary::call(const char* entry, std::type_identity_t<Parameters>... arguments) const {
-    const char* result = reinterpret_cast<char* (*)(Parameters...)>(library_.resolve(entry))(arguments...);
+    const char* result = neverFreed(reinterpret_cast<char* (*)(Parameters...)>(library_.resolve(entry))(arguments...));
     if (!result)
         throw Error(QString("the core's %1 gave a null result").arg(entry));
     if (auto text = decodeUtf8(result))

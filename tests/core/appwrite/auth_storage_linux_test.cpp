@@ -4,7 +4,9 @@
 #include "support/environment.h"
 #include "support/waiting.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,24 @@ TEST(PlainCookies, TheImportFollowsNoLink) {
     BackendInstalls::forget();
     await(SecureAuthStorage::install());
     EXPECT_EQ(await(SecureAuthStorage::installedStorage->read(".index")), R"(["own","documents"])");
+}
+
+// Only on Linux does the documents folder follow the test's home.
+TEST(PlainCookies, OfTheDocumentsFolderOnlyAnImportedJarIsDeleted) {
+    const BackendInstalls installs;
+    const QString root = homePath("Documents/cookies");
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/cookies", root);
+    writeFile(root + "/jar/.index", R"(["host"])");
+    writeFile(root + "/jar/host", "old cookies");
+    writeFile(root + "/budget.ods", "the user's");
+    writeFile(root + "/photos/a.jpg", "the user's");
+
+    await(SecureAuthStorage::install());
+    EXPECT_EQ(await(SecureAuthStorage::installedStorage->read("host")), "old cookies");
+    EXPECT_FALSE(QFileInfo::exists(root + "/jar"));
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"budget.ods", "photos"}));
+    EXPECT_EQ(readFile(root + "/photos/a.jpg"), "the user's");
 }
 
 } // namespace

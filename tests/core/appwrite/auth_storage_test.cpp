@@ -194,6 +194,30 @@ TEST_F(AuthStorage, KeepsAnOldFolderUntilEveryEntryHasArrived) {
     EXPECT_THAT(filesIn(oldFolder), IsEmpty());
 }
 
+TEST_F(AuthStorage, EmptiesNoOldFolderWhileItHoldsTheOnlyCopyOfTheKey) {
+    const AuthEntries old = seed(oldFolder, keyA, "session", 1);
+    const QString outdated = applicationSupportFolder() + "/auth";
+    seed(outdated, keyA, "ancient", 9);
+    {
+        const BlockedWrites keyFile(folder + "/master.key");
+        {
+            const BlockedWrites keyStore(SecureStorage::defaultPath());
+            EXPECT_EQ(start(), "local-legacy");
+            EXPECT_EQ(keyInFile(oldFolder + "/master.key"), keyA);
+            EXPECT_EQ(old.read("host"), "session");
+            EXPECT_EQ(keyInFile(outdated + "/master.key"), keyA);
+        }
+        // The key store alone is a safe copy.
+        EXPECT_EQ(start(), "local-legacy");
+        EXPECT_EQ(read("host"), "session");
+        EXPECT_THAT(filesIn(oldFolder), IsEmpty());
+        EXPECT_THAT(filesIn(outdated), IsEmpty());
+    }
+    EXPECT_EQ(start(), "os-store");
+    EXPECT_EQ(read("host"), "session");
+    EXPECT_EQ(keyInFile(folder + "/master.key"), keyA);
+}
+
 TEST_F(AuthStorage, TheScanPassesOverOtherProgramsFolders) {
     const QString hexName = QString(64, 'f') + ".qza";
     seed(appData + "/Renamed/auth", keyA, "session", 1);

@@ -35,6 +35,7 @@ TEST_F(ViewTest, InputAndFocusSurviveNewSiblingsAndAChangeOfLocale) {
     EXPECT_THAT(window.texts(), ElementsAre("new", "القائمة", "typed a@ü!"));
     EXPECT_EQ(&window.find("القائمة"), field);
     EXPECT_TRUE(field->isRightToLeft());
+    EXPECT_EQ(field->locale(), toQLocale(AppLocale::ar));
 }
 
 TEST_F(ViewTest, RowsMirrorForRightToLeft) {

@@ -98,11 +98,14 @@ TEST_F(LocaleChoice, ChoosingTheDevicesLanguageStoresItToo) {
     EXPECT_EQ(test::preferencesOnDisk()->getString("locale"), "ru");
 }
 
-TEST_F(LocaleChoice, AChoiceThatCannotBeStoredHoldsForTheRun) {
+TEST_F(LocaleChoice, AChoiceThatCannotBeStoredHoldsForTheRunAndFailsItsTask) {
     changeLocale(AppLocale::de);
     const test::BlockedWrites blocked(PreferencesStore::defaultPath());
-    changeLocale(AppLocale::ja);
+    const Task<> change = container.notifier(localePreferencesProvider).changeLocale(AppLocale::ja);
+    test::waitUntil([&] { return change.isDone(); });
+    EXPECT_TRUE(change.error());
     EXPECT_EQ(container.read(localePreferencesProvider), AppLocale::ja);
+    EXPECT_EQ(QLocale(), toQLocale(AppLocale::ja));
     EXPECT_EQ(test::preferencesOnDisk()->getString("locale"), "de");
 }
 

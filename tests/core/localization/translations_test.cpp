@@ -48,10 +48,8 @@ TEST(Translations, EveryLocaleAnswersEveryKeyWithTheTextOfItsFile) {
     ASSERT_EQ(std::ssize(textKeys()), schema.size());
     const QString supportEmail = loopbackSettings().support.email;
     for (const AppLocale locale : appLocales) {
-        QJsonObject texts = readSource(languageCode(locale));
-        if (texts.isEmpty()) {
-            texts = readSource("en");
-        }
+        const QJsonObject texts = readSource(languageCode(locale));
+        ASSERT_EQ(texts.size(), schema.size()) << languageCode(locale).toStdString();
         for (const QString& key : schema.keys()) {
             QString expected = texts.value(key).toString();
             expected.replace("{supportEmail}", supportEmail)

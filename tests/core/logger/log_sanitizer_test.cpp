@@ -34,6 +34,10 @@ TEST(LogSanitizer, MasksWhatNamesTheServiceAndNothingElse) {
         {"AppwriteException", "backendException"},
         {"PLANS plansX планыplans crash_reports", "<коллекция> plansX планы<коллекция> <коллекция>"},
         {"ZizuvideZEZ/1.0 zizuvidezez_x", "<коллекция>/1.0 zizuvidezez_x"},
+        {"at Source:ZizuvideZEZ/src/app/main.cpp:12 in ZizuvideZEZ",
+         "at Source:ZizuvideZEZ/src/app/main.cpp:12 in <коллекция>"},
+        {"xsource:zizuvidezez source: zizuvidezez source:zizuvidezez_x",
+         "xsource:<коллекция> source: <коллекция> source:zizuvidezez_x"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(sanitizer.sanitize(text), expected);
@@ -75,40 +79,27 @@ QString maskedByPatterns(QString text) {
         R"(\b(?:[0-9a-fA-F]{1,4}:){4,}[0-9a-fA-F]{1,4}\b|(?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*)");
     static const QRegularExpression localIpv6(R"((?i)\A(::\z|::1\z|fe80|fc|fd))");
     static const QRegularExpression collection(R"((?i)\bplans\b)");
+    static const QRegularExpression databaseId(R"((?i)(\bsource:)?\bzizuvidezez\b)");
     const QString address = "<адрес скрыт>";
     text = replaced(text, url, address, [](const QString& match) { return match.contains(ownUrl); });
     text = replaced(text, host, "<узел>");
     text = replaced(text, ipv4, address, [](const QString& match) { return match == "198.51.100.7"; });
     text = replaced(text, ipv6, address, [](const QString& match) { return !match.contains(localIpv6); });
-    return replaced(text, collection, "<коллекция>");
+    text = replaced(text, collection, "<коллекция>");
+    return replaced(text, databaseId, "<коллекция>",
+                    [](const QString& match) { return !match.startsWith("source:", Qt::CaseInsensitive); });
 }
 
 TEST(LogSanitizer, ScannersAgreeWithTheRegularExpressions) {
-    const QStringList pieces{"own.example",
-                             "Cdn.Test",
-                             "198.51.100.7",
-                             "http://",
-                             "://",
-                             "plans",
-                             "fe80",
-                             "1:2:3:",
-                             "ab:",
-                             "::",
-                             ":",
-                             ".",
-                             ".",
-                             "1",
-                             "1.",
-                             "abcd",
-                             "x",
-                             "_",
-                             "-",
-                             " ",
-                             "/",
-                             "?",
-                             "@",
-                             ")",
-                             "я"};
+    const QStringList pieces{"own.example", "Cdn.Test", "198.51.100.7",
+                             "http://",     "://",      "plans",
+                             "zizuvidezez", "Source:",  "fe80",
+                             "1:2:3:",      "ab:",      "::",
+                             ":",           ".",        ".",
+                             "1",           "1.",       "abcd",
+                             "x",           "_",        "-",
+                             " ",           "/",        "?",
+                             "@",           ")",        "я"};
     std::mt19937 random(1);
     for (int round = 0; round < 20'000; ++round) {
         QString text;

@@ -40,12 +40,26 @@ TEST(ShutdownTrace, JudgesByTheLastLineThatIsNotBlank) {
         {"quit: шаги выполнены, далее", false, "quit: шаги выполнены, далее"},
         {"bootstrap: окно закрыто до старта интерфейса\n", false, "bootstrap: окно закрыто до старта интерфейса"},
         {"quit: завершаем процесс\rlater\n", true, "later"},
-        {"torn \xd0\nlater\n", true, "later"},
     };
     for (const auto& [content, crashed, lastLine] : cases) {
         writeFile(file(), content);
         ShutdownTrace::init(homePath());
         EXPECT_EQ(ShutdownTrace::previousRunCrashed(), crashed) << content.constData();
+        EXPECT_EQ(ShutdownTrace::previousLastLine(), lastLine);
+    }
+}
+
+// A kill in the middle of a write is the very crash to report, so a line that it cut inside a letter still counts:
+// the bytes that are not UTF-8 become U+FFFD instead of silencing the verdict.
+TEST(ShutdownTrace, ALineTornInsideALetterStillReportsTheCrash) {
+    const std::pair<QByteArray, QString> cases[]{
+        {"quit: начало\ndisconnect: гот\xd0", "disconnect: гот\ufffd"},
+        {"torn \xd0\nquit: начало\n", "quit: начало"},
+    };
+    for (const auto& [content, lastLine] : cases) {
+        writeFile(file(), content);
+        ShutdownTrace::init(homePath());
+        EXPECT_TRUE(ShutdownTrace::previousRunCrashed()) << content.constData();
         EXPECT_EQ(ShutdownTrace::previousLastLine(), lastLine);
     }
 }

@@ -74,7 +74,10 @@ TEST_F(ServicesTest, LaunchingAnAddressNeverFails) {
 
 TEST_F(ServicesTest, HapticsFollowThePreferenceAsItWasAtFirstUse) {
     int played = 0;
-    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength) { ++played; });
+    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength) {
+        ++played;
+        return completed();
+    });
     const auto preferences = await(container.future(sharedPreferencesProvider));
     await(container.notifier(hapticServiceProvider).lightImpact());
     await(preferences->setBool("haptic_feedback", false));

@@ -3,11 +3,12 @@
 namespace zz::test {
 namespace {
 
-constexpr auto notes = "🚀 Connects faster on networks that drop UDP\n"
-                       "🛡️ The tunnel comes back by itself after the computer wakes from sleep or changes network\n"
-                       "🌍 Three new languages\n"
-                       "🐛 The tray icon no longer lags behind the connection\n"
-                       "✨ A calmer look for the logs page";
+// Plain bullets: under Wine, the host's colour emoji font crashes the text renderer.
+constexpr auto notes = "• Connects faster on networks that drop UDP\n"
+                       "• The tunnel comes back by itself after the computer wakes from sleep or changes network\n"
+                       "• Three new languages\n"
+                       "• The tray icon no longer lags behind the connection\n"
+                       "• A calmer look for the logs page";
 
 ZZ_SCENE(update) {
     UpdateScreen screen(variant);

@@ -95,23 +95,49 @@ TEST(CurrentUser, ASignOutWithoutAnswerHoldsAtTheNextStartOnEveryHost) {
 }
 
 TEST(CurrentUser, TheNextAccountSeesNothingOfTheFormer) {
-    AccountWorld world;
-    world.backend.accounts.add({.email = "bob@example.test", .password = testPassword});
-    world.shop.subscribe(world.annId);
-    AccountApp app(world);
-    app.logIn();
-    ASSERT_TRUE(await(app.future(userSubscriptionProvider)));
-    await(app.future(userSessionsProvider));
-    app.notifier(authNoticeProvider).markSessionExpired();
+    const struct {
+        const char* occasion;
+        Task<> (*run)(AccountApp& app, AccountWorld& world);
+        bool signsIn;
+    } cases[] = {
+        {"another sign-in",
+         [](AccountApp& app, AccountWorld&) {
+             return app.notifier(currentUserProvider).login("bob@example.test", testPassword);
+         },
+         true},
+        {"a registration",
+         [](AccountApp& app, AccountWorld& world) {
+             // Like the backend, the sandbox opens no session beside a live one, and a registration closes none.
+             world.backend.accounts.removeSessionsOf(world.annId);
+             return app.notifier(currentUserProvider).register_("carol@example.test", testPassword, "Carol");
+         },
+         true},
+        {"the sign-out", [](AccountApp& app, AccountWorld&) { return app.notifier(currentUserProvider).logout(); },
+         false},
+        {"the deletion",
+         [](AccountApp& app, AccountWorld&) { return app.notifier(currentUserProvider).deleteAccount(); }, false},
+    };
+    for (const auto& [occasion, run, signsIn] : cases) {
+        SCOPED_TRACE(occasion);
+        AccountWorld world;
+        world.backend.accounts.add({.email = "bob@example.test", .password = testPassword});
+        world.shop.subscribe(world.annId);
+        AccountApp app(world);
+        app.logIn();
+        ASSERT_TRUE(await(app.future(userSubscriptionProvider)));
+        QStringList formerSessions;
+        for (const backend::Session& session : await(app.future(userSessionsProvider)))
+            formerSessions << session.id;
+        app.notifier(authNoticeProvider).markSessionExpired();
 
-    app.logIn("bob@example.test");
-    EXPECT_FALSE(app.read(userSessionsProvider).hasValue());
-    EXPECT_FALSE(app.read(userSubscriptionProvider).hasValue());
-    EXPECT_EQ(app.read(authNoticeProvider), AuthNoticeType::none);
-    EXPECT_EQ(await(app.future(userSessionsProvider)).size(), 1);
-
-    await(app.notifier(currentUserProvider).logout());
-    EXPECT_FALSE(app.read(userSessionsProvider).hasValue());
+        await(run(app, world));
+        EXPECT_FALSE(
+            std::ranges::any_of(app.read(userSessionsProvider).valueOr({}),
+                                [&](const backend::Session& session) { return formerSessions.contains(session.id); }));
+        EXPECT_FALSE(app.read(userSubscriptionProvider).valueOr(std::nullopt));
+        EXPECT_EQ(app.read(authNoticeProvider), signsIn ? AuthNoticeType::none : AuthNoticeType::sessionExpired);
+        EXPECT_EQ(await(app.future(userSessionsProvider)).size(), signsIn ? 1 : 0);
+    }
 }
 
 TEST(CurrentUser, MailsLinkToThePublicSiteInTheAppsLanguage) {

@@ -5,6 +5,7 @@
 #include "support/core/log_recorder.h"
 #include "support/printers.h"
 
+#include <QTest>
 #include <QUuid>
 
 namespace zz::test {
@@ -43,6 +44,15 @@ protected:
     void payByCard() {
         openMethods();
         window.click("Bank card");
+    }
+
+    /// Both presses arrive before the first one's work runs, as in a quick double click.
+    void doubleClick(const QString& name) const {
+        settle();
+        QWidget& target = window.find(name);
+        QWidget& top = *target.window();
+        QTest::mouseDClick(top.windowHandle(), Qt::LeftButton, {}, target.mapTo(&top, target.rect().center()));
+        settle();
     }
 
     qsizetype failedAttempts() const { return log.text().count("Оплата: попытка"); }
@@ -95,6 +105,23 @@ TEST_F(Payment, ANoticeComesFirstAndCancellingItAsksForNothing) {
     window.click(t.payment.cryptoTitle());
     window.click(t.payment.cryptoNoticeProceed());
     app.waitForDialog(t.invoiceCreated());
+    EXPECT_EQ(world.backend.functionCalls("plisio").size(), 1);
+}
+
+TEST_F(Payment, ADoubleClickStartsOnePayment) {
+    openMethods();
+    doubleClick("Bank card");
+    app.waitForDialog(t.invoiceCreated());
+    window.click(t.close());
+    EXPECT_FALSE(window.hasModal());
+
+    openMethods();
+    window.click(t.payment.cryptoTitle());
+    doubleClick(t.payment.cryptoNoticeProceed());
+    app.waitForDialog(t.invoiceCreated());
+    window.click(t.close());
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_EQ(world.backend.functionCalls("pay_card").size(), 1);
     EXPECT_EQ(world.backend.functionCalls("plisio").size(), 1);
 }
 

@@ -151,6 +151,34 @@ TEST_F(Profile, ChangesTheAddressAndSendsItsMail) {
     EXPECT_EQ(world.backend.accounts.mails.first().email, "anna@example.test");
 }
 
+TEST_F(Profile, AFailedAddressChangeKeepsTheDialogAndFreesItsButton) {
+    app.openProfile();
+    window.click(t.changeEmail());
+    window.fill(t.newEmail(), "anna@example.test");
+    window.fill(t.currentPassword(), "mistyped");
+    window.click(t.change());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.invalidCredentials());
+    window.fill(t.currentPassword(), testPassword);
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("PATCH", "/v1/account/email", mishap.fault, 1);
+        window.click(t.change());
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_TRUE(window.isEnabled(t.change())) << mishap.name;
+    }
+    EXPECT_EQ(app.user()->email, testEmail);
+
+    // The address changes, but its mail is refused.
+    world.backend.failWith("POST", "/v1/account/verification", {503}, 1);
+    window.click(t.change());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_TRUE(window.isEnabled(t.change()));
+    EXPECT_EQ(window.valueOf(t.newEmail()), "anna@example.test");
+    EXPECT_EQ(app.user()->email, "anna@example.test");
+    EXPECT_TRUE(world.backend.accounts.mails.isEmpty());
+}
+
 TEST_F(Profile, AnAddressChangeRunsOnceAndOutlivesItsDialog) {
     app.openProfile();
     app.server().setFault("PATCH", "/v1/account/email", Fault::stall);
@@ -201,11 +229,34 @@ TEST_F(Profile, EndsAllSessionsAfterAsking) {
     window.click(t.cancelUpper());
     EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
 
+    world.backend.failWith("DELETE", "/v1/account/sessions", {503}, 1);
+    window.click(t.logoutAllUpper());
+    window.click(t.logoutUpper());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_TRUE(window.shows(t.activeDevices()));
+    EXPECT_TRUE(app.user());
+    EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
+
     window.click(t.logoutAllUpper());
     window.click(t.logoutUpper());
     app.waitForLocation("/login");
     EXPECT_FALSE(window.hasModal());
     EXPECT_TRUE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
+}
+
+TEST_F(Profile, ClosingTheSessionsWhileOneEndsLosesNothing) {
+    openSessionsBesideAPhone();
+    app.server().setFault("DELETE", "/v1/account/sessions/*", Fault::stall, 1);
+    window.click(t.logout(), 0);
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    window.click(t.close());
+    EXPECT_FALSE(window.hasModal());
+
+    app.server().release();
+    waitUntil([&] { return world.backend.accounts.sessionsOf(world.annId).size() == 1; });
+    window.waitFor("1/5");
+    EXPECT_TRUE(app.user());
+    EXPECT_TRUE(window.messages().isEmpty());
 }
 
 TEST_F(Profile, AStalledSessionListOffersARetry) {

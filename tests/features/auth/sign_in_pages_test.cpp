@@ -1,4 +1,5 @@
 #include "account_app.h"
+#include "net/resolver.h"
 #include "support/printers.h"
 
 namespace zz::test {
@@ -42,6 +43,32 @@ TEST(RegisterPage, RegistersAndIsStillSignedInAfterARestart) {
     app.open("/login");
     EXPECT_EQ(app.window.location(), "/profile");
     EXPECT_TRUE(app.window.shows("Bob"));
+}
+
+TEST(RegisterPage, LeftDuringTheRequestOrThePauseItGoesNowhere) {
+    for (const bool inThePause : {false, true}) {
+        SCOPED_TRACE(inThePause ? "in the pause" : "during the request");
+        AccountWorld world;
+        AccountApp app(world);
+        app.open("/register");
+        if (!inThePause)
+            app.server().setFault("POST", "/v1/account", Fault::stall, 1);
+        submitRegistration(app, "Bob", "bob@example.test", testPassword, testPassword);
+        if (inThePause)
+            app.window.waitFor(app.t.auth.register_.successMsg() + '\n' + app.t.auth.register_.checkInboxMsg());
+        else
+            waitUntil([&] { return !app.server().held().isEmpty(); });
+        const QStringList shown = app.window.messages();
+        app.window.router().go("/");
+        settle();
+
+        app.server().release();
+        waitUntil([&] { return app.user().has_value(); });
+        app.clock.advance(2s);
+        settle();
+        EXPECT_EQ(app.window.location(), "/");
+        EXPECT_EQ(app.window.messages(), shown);
+    }
 }
 
 TEST(RegisterPage, ChecksInOrderAndSendsNothing) {
@@ -180,20 +207,76 @@ TEST(LoginPage, LeftInTheMiddleItSignsInQuietly) {
     EXPECT_TRUE(app.window.messages().isEmpty());
 }
 
+/// Every connection that the app begins from now on: the service's servers count those that they accept, and a host
+/// elsewhere must first be looked up, which it notes.
+class ConnectionWatch {
+public:
+    explicit ConnectionWatch(sandbox::LocalService& service)
+        : service_(service), accepted_(accepted()), resolver_([this](const QString& host) {
+              lookedUp_ << host;
+              return service_.systemNames().value(host);
+          }) {}
+
+    /// Each server that accepted one, by its address, and each name that was looked up.
+    QStringList seen() const {
+        QStringList seen = lookedUp_;
+        for (const auto& [server, count] : accepted().asKeyValueRange()) {
+            if (count > accepted_.value(server))
+                seen << server;
+        }
+        return seen;
+    }
+
+private:
+    using Stage = sandbox::LocalService::Stage;
+
+    QMap<QString, int> accepted() const {
+        QList<sandbox::HttpServer*> servers = service_.resolvers();
+        for (const auto stage : {Stage::ip, Stage::cdn, Stage::api, Stage::gateway})
+            servers << service_.servers(stage);
+        QMap<QString, int> accepted;
+        for (const sandbox::HttpServer* server : servers)
+            accepted[server->hostAndPort()] = server->connectionCount();
+        return accepted;
+    }
+
+    sandbox::LocalService& service_;
+    const QMap<QString, int> accepted_;
+    QStringList lookedUp_;
+    const net::SystemResolverOverride resolver_;
+};
+
 TEST(AccountPages, WithoutAClientNothingLeavesTheMachine) {
     enum class Link { offline, searching, failed };
     for (const Link link : {Link::offline, Link::searching, Link::failed}) {
         SCOPED_TRACE(int(link));
         AccountWorld world;
         AccountApp app(world);
-        if (link == Link::offline)
+        const QList<sandbox::HttpServer*>& firstTried = world.service.servers(sandbox::LocalService::Stage::ip);
+        switch (link) {
+        case Link::offline:
             app.set(appwriteOfflineModeProvider, true);
-        else
-            world.service.setFault(link == Link::failed ? Fault::refuse : Fault::silence);
-        waitUntil([&] {
-            app.clock.advance(link == Link::failed ? 1s : 0s);
-            return link != Link::failed || app.read(appwriteClientProvider).hasError();
-        });
+            break;
+        case Link::searching:
+            // The search waits for its first answer.
+            for (sandbox::HttpServer* server : firstTried)
+                server->setFault("*", "/*", Fault::stall);
+            app.read(appwriteClientProvider);
+            waitUntil([&] {
+                return std::ranges::any_of(firstTried, [](auto* server) { return !server->held().isEmpty(); });
+            });
+            break;
+        case Link::failed:
+            world.service.setFault(Fault::refuse);
+            waitUntil([&] {
+                app.clock.advance(1s);
+                return app.read(appwriteClientProvider).hasError();
+            });
+            // Whatever is sent from now on would be answered.
+            world.service.setFault(Fault::none);
+            break;
+        }
+        const ConnectionWatch connections(world.service);
         const QString expected = app.t.errors.secureConnection();
 
         app.window.router().go("/login");
@@ -206,7 +289,7 @@ TEST(AccountPages, WithoutAClientNothingLeavesTheMachine) {
         requestReset(app, testEmail);
         EXPECT_EQ(app.takeMessage(), expected);
         EXPECT_THROW(await(app.notifier(currentUserProvider).sendVerificationEmail()), backend::AppwriteException);
-        EXPECT_TRUE(world.backend.requests().isEmpty());
+        EXPECT_EQ(connections.seen(), QStringList());
     }
 }
 

@@ -14,7 +14,10 @@ using enum ConnectionPhase;
 
 TEST_F(Connection, APressConnectsAndTheNextDisconnects) {
     std::vector<HapticStrength> haptics;
-    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength strength) { haptics.push_back(strength); });
+    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength strength) {
+        haptics.push_back(strength);
+        return completed();
+    });
     std::vector<ConnectionPhase> phases;
     const auto listening = container.listen(connectionPhaseProvider, [&](ConnectionPhase p) { phases.push_back(p); });
 
@@ -54,9 +57,14 @@ TEST_F(Connection, OnlyTheCoresWordMakesItConnectedAndAnEarlyPressNeverStartsTwi
     settleBackground();
     EXPECT_EQ(state().value(), ConnectionStatus::disconnected());
 
+    // The status does not show that the core runs, but the core could not be stopped.
+    core->script("stop", {.text = "busy"});
+    toggle();
+    EXPECT_EQ(failure(), ConnectionFailure::unexpected(QString("busy")));
+
     toggle();
     waitFor(ConnectionStatus::connected());
-    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "start"}));
+    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "stop", "start"}));
 }
 
 TEST_F(Connection, NothingInterruptsAConnectUnderWay) {
@@ -80,6 +88,28 @@ TEST_F(Connection, NothingInterruptsAConnectUnderWay) {
     EXPECT_TRUE(log.contains("Toggle ignored: core is CONNECTING"));
     EXPECT_EQ(startsAndStops(), QStringList{"start"});
     EXPECT_EQ(container.read(activeServerProvider), first);
+}
+
+TEST_F(Connection, APressWhoseFeedbackOutlastsAnotherPressesConnectIsIgnored) {
+    std::vector<Completer<>> feedback;
+    container.overrideWithValue(hapticFeedbackProvider, [&](HapticStrength) { return feedback.emplace_back().task(); });
+    select(first);
+    core->script("start", {.silent = true});
+    const Task<> earlier = connection().toggleConnection();
+    const Task<> later = connection().toggleConnection();
+    settle();
+    ASSERT_EQ(feedback.size(), 2u);
+
+    feedback[0].complete();
+    await(earlier);
+    core->postStatus(R"({"status":"Starting"})");
+    waitFor(ConnectionStatus::connecting());
+    feedback[1].complete();
+    await(later);
+    core->postStatus(R"({"status":"Started"})");
+    waitFor(ConnectionStatus::connected());
+
+    EXPECT_EQ(startsAndStops(), QStringList{"start"});
 }
 
 TEST_F(Connection, ASlowCatalogueIsAwaitedForTwelveSecondsAndAnEmptyOneIsSilent) {
@@ -206,6 +236,43 @@ TEST_F(Connection, AnotherServerReconnectsAfterAPauseWithTheLatestPick) {
     waitFor(ConnectionStatus::connected());
     EXPECT_EQ(container.read(activeServerProvider), second);
     EXPECT_FALSE(coreRuns("one.example"));
+}
+
+TEST_F(Connection, PicksDuringAReconnectAddOneMorePassIfStillConnected) {
+    const auto passThePause = [&] {
+        waitUntil([&] { return container.clock.pendingTimers() > 0; });
+        container.clock.advance(500ms);
+    };
+    connectTo(first);
+    core->script("stop", {.hold = true});
+    select(second);
+    core.waitUntilHolding();
+    select(ServerEntity::automatic());
+    select(second);
+    EXPECT_TRUE(log.contains("Reconnect already in progress, will repeat with last config"));
+
+    // Up before its start returns, so the one further pass runs.
+    core->script("start", {.hold = true, .silent = true});
+    core->release();
+    passThePause();
+    core.waitUntilHolding();
+    core->postStatus(R"({"status":"Starting"})");
+    core->postStatus(R"({"status":"Started"})");
+    waitUntil([&] { return state().value().isConnected(); });
+    core->script("stop", {.hold = true});
+    core->release();
+
+    // A pick during that pass, whose start never comes up: the next pass is dropped.
+    core.waitUntilHolding();
+    select(first);
+    core->script("start", {.silent = true});
+    core->release();
+    passThePause();
+    waitUntil([&] { return log.contains("Reconnect dropped: connection is no longer active"); });
+    settleBackground();
+
+    EXPECT_EQ(startsAndStops(), (QStringList{"start", "stop", "start", "stop", "start"}));
+    EXPECT_TRUE(coreRuns("one.example"));
 }
 
 TEST_F(Connection, APickThatMeansTheRunningProfileChangesNothing) {

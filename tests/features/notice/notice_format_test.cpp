@@ -90,7 +90,10 @@ TEST(NoticeEnvelope, AcceptsOnlyWhatItsKeysAllow) {
     const sandbox::NoticePublisher publisher;
     const NoticeKeys none;
     const NoticeKeys both = NoticeKeys::parse(publisher.aesKeyText() + "\r\n", ' ' + publisher.publicKeyText());
+    const NoticeKeys aesOnly = NoticeKeys::parse(publisher.aesKeyText(), {});
     const NoticeKeys shortAes = NoticeKeys::parse(QByteArray(31, 'k').toBase64(), {});
+    const NoticeKeys longAes = NoticeKeys::parse(QByteArray(33, 'k').toBase64(), {});
+    const NoticeKeys junkAes = NoticeKeys::parse("no base64 at all", {});
     const QByteArray text = "id: a\r\ntitle: Привет \n";
     const QByteArray signedText = publisher.sign(text);
     const QByteArray envelope = publisher.encrypt(signedText);
@@ -105,6 +108,11 @@ TEST(NoticeEnvelope, AcceptsOnlyWhatItsKeysAllow) {
         {text, none, text},
         {"sig: AAAA\n" + text, none, text},
         {envelope, shortAes, "файл зашифрован, а ключа в сборке нет"},
+        {envelope, longAes, "файл зашифрован, а ключа в сборке нет"},
+        {envelope, junkAes, "файл зашифрован, а ключа в сборке нет"},
+        {envelope, aesOnly, text},
+        {publisher.encrypt(""), aesOnly, ""},
+        {"qzn1" + envelope.sliced(4), aesOnly, "qzn1" + envelope.sliced(4)},
         {signedText, both, text},
         {"\n " + QByteArray(signedText).replace("=\n", "= \r\n\n \n"), both, text},
         {"\n" + QByteArray(envelope).insert(30, "\r\n  "), both, text},

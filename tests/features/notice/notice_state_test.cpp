@@ -15,6 +15,17 @@ using sandbox::Reply;
 using testing::ElementsAre;
 using enum NoticeFetchOutcome;
 
+/// Its stored ids never come back.
+class UnrestoredReads : public NoticeReadNotifier {
+public:
+    NoticeReadState build(Ref) override { return {}; }
+};
+
+const NotifierProvider<NoticeReadNotifier> unrestoredReadsProvider("unrestoredReads",
+                                                                   [](Scope) -> std::shared_ptr<NoticeReadNotifier> {
+                                                                       return std::make_shared<UnrestoredReads>();
+                                                                   });
+
 class Notices : public testing::Test, protected NoticeWorld {
 protected:
     /// Runs the next timer, and waits for the load that it starts to arm the next poll.
@@ -183,6 +194,11 @@ TEST_F(Notices, LoadsAfterADelayThenPollsOnlyWhileTheWindowIsShown) {
     restart();
     notices();
     EXPECT_EQ(app->clock.nextTimer(), 600s) << "a fresh cache needs no first load";
+
+    app->clock.setWallTime(app->clock.wallTime() - 1h);
+    restart();
+    notices();
+    EXPECT_EQ(app->clock.nextTimer(), 90s) << "a document fetched in the future is not fresh";
 }
 
 TEST_F(Notices, OnlyVisibleNewsIsUnreadAndWhatWasReadStaysRead) {
@@ -202,6 +218,15 @@ TEST_F(Notices, OnlyVisibleNewsIsUnreadAndWhatWasReadStaysRead) {
     EXPECT_EQ(app->read(noticeUnreadProvider), 2);
     EXPECT_TRUE(app->read(noticeHasImportantProvider));
 
+    restart();
+    app->overrideWith(noticeReadProvider, unrestoredReadsProvider);
+    notices();
+    EXPECT_THAT(visibleIds(), ElementsAre("later", "new", "ru"));
+    EXPECT_EQ(app->read(noticeUnreadProvider), 0) << "until the read ids are back, nothing counts as unread";
+    EXPECT_FALSE(app->read(noticeHasImportantProvider));
+
+    restart();
+    notices();
     QList<Notice> many;
     for (int i = 0; i < 300; ++i)
         many.append({.id = QString::number(i)});

@@ -21,7 +21,7 @@ TEST(BundledRuleSets, AreCopiedOverOlderOnesAndOneThatFailsIsLeftOut) {
 
     const QString folder = applicationSupportFolder() + "/rule-sets/";
     writeFile(folder + "ads.srs", "old");
-    for (const char* name : {"ads.srs", "blocked.srs", "notes.txt"})
+    for (const char* name : {"ads.srs", "blocked.srs", "notes.txt", "UPPER.SRS"})
         writeFile(homePath("assets") + "/" + name, "new");
     const BlockedWrites blocked(folder + "blocked.srs");
     const auto service = load();
@@ -34,6 +34,7 @@ TEST(BundledRuleSets, AreCopiedOverOlderOnesAndOneThatFailsIsLeftOut) {
     EXPECT_TRUE(isLocal("ads.srs"));
     EXPECT_FALSE(isLocal("blocked.srs"));
     EXPECT_FALSE(isLocal("notes.txt"));
+    EXPECT_FALSE(isLocal("UPPER.SRS"));
 }
 
 TEST(BundledRuleSets, ReplaceOnlyTheRemoteSetsThatTheAppCarries) {

@@ -182,9 +182,11 @@ TEST_F(ServerList, WhatTheChannelMissedIsFetchedWhenItIsBack) {
     put("public_servers", "102");
     container.clock.advance(2s);
     waitUntil([&] { return realtime()->isConnected(); });
+    EXPECT_EQ(ids(), "101");
 
-    EXPECT_EQ(container.clock.nextTimer(), 30s);
-    container.clock.advance(30s);
+    // The reconcile waits a random time of at most a minute, so that clients do not all come at once.
+    EXPECT_LE(container.clock.nextTimer(), 60s);
+    container.clock.advance(container.clock.nextTimer().value_or(0s));
     waitForIds("101 102");
 }
 

@@ -8,6 +8,7 @@
 #include "core/settings/process_settings.h"
 #include "core/theme/motion.h"
 #include "core/widget/focus.h"
+#include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
 #include "support/environment.h"
 #include "support/waiting.h"
@@ -53,8 +54,11 @@ AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions
     std::ignore = await(attempt(seedPreferences(options)));
     forgetLoadedPreferences();
 
+    const QString noticeKeys = homePath("notice-keys");
+    world.noticePublisher.writeKeys(noticeKeys);
     const auto prepare = [&](Container& container) {
         container.overrideWithValue(randomProvider, &random);
+        container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
         system_.emplace(container);
         core_.emplace(container, SandboxCore::Init::leftToTheTest);
         if (options.prepare)

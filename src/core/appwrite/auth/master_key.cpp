@@ -136,41 +136,57 @@ void keepAsPrevious(const QString& folder, const QByteArray& key) {
     }
 }
 
-void writeKeyFile(const QString& folder, const MasterKey& key) {
+/// Whether "master.key" now holds the key, protected.
+bool writeKeyFile(const QString& folder, const MasterKey& key) {
     try {
         const QString path = folder + '/' + keyFileName;
         const auto existing = readKeyFile(path);
         if (existing && existing->isProtected && crypto::constantTimeEquals(existing->key, key.bytes))
-            return;
+            return true;
         const auto blob = WindowsDpapi::protect(key.bytes);
         if (!blob) {
             Logger::bootstrap().warning("[SecureAuth] DPAPI protect failed");
-            return;
+            return false;
         }
         if (existing && key.source == sourceAfterLoss)
             keepAsPrevious(folder, existing->key);
         writeAtomically(path, *blob);
+        return true;
     } catch (...) {
         warnOfCurrentError("[SecureAuth] Key backup failed: ");
+        return false;
     }
 }
 
+/// The key and the folders that it makes obsolete.
+struct Settlement {
+    MasterKey key;
+    bool keyFileHolds = false;
+    QString adoptFrom;
+    QStringList retire;
+};
+
 /// `dirs` begins with the auth folder.
-MasterKey settleOnDisk(const StoredKey& stored, const QStringList& dirs) {
+Settlement settleKey(const StoredKey& stored, const QStringList& dirs) {
     const QString& folder = dirs.first();
     const Candidates candidates = collectCandidates(stored.bytes, dirs);
     const Survey found = survey(candidates, dirs);
-    const MasterKey key = found.key ? *found.key : keyWithoutIndex(candidates, dirs, stored.readFailed);
-
-    // Before any folder is emptied: that may delete the only other copy of the key.
-    writeKeyFile(folder, key);
+    Settlement settled{.key = found.key ? *found.key : keyWithoutIndex(candidates, dirs, stored.readFailed)};
+    settled.keyFileHolds = writeKeyFile(folder, settled.key);
     if (found.key && found.bestDir != folder)
-        adoptDir(found.bestDir, folder, key.bytes);
+        settled.adoptFrom = found.bestDir;
     for (const QString& dir : found.openedDirs) {
         if (dir != folder && dir != found.bestDir)
-            retireDir(dir, folder, key.bytes);
+            settled.retire << dir;
     }
-    return key;
+    return settled;
+}
+
+void moveFolders(const Settlement& settled, const QString& folder) {
+    if (!settled.adoptFrom.isEmpty())
+        adoptDir(settled.adoptFrom, folder, settled.key.bytes);
+    for (const QString& dir : settled.retire)
+        retireDir(dir, folder, settled.key.bytes);
 }
 
 } // namespace
@@ -179,13 +195,23 @@ Task<MasterKey> resolveMasterKey(Clock& clock, std::shared_ptr<SecureStorage> st
                                  QStringList legacyDirs) {
     const StoredKey stored = co_await readStoredKey(clock, store);
     const QStringList dirs = QStringList{folder} + legacyDirs;
-    const MasterKey key = co_await runInBackground([stored, dirs] { return settleOnDisk(stored, dirs); });
+    const Settlement settled = co_await runInBackground([stored, dirs] { return settleKey(stored, dirs); });
+    // A failed write leaves the store as it was.
+    bool storeHolds = !stored.readFailed && crypto::constantTimeEquals(stored.bytes, settled.key.bytes);
     try {
-        co_await timeout(clock, storeLimit, store->write(storeKey, QString::fromLatin1(key.bytes.toBase64())));
+        co_await timeout(clock, storeLimit, store->write(storeKey, QString::fromLatin1(settled.key.bytes.toBase64())));
+        storeHolds = true;
     } catch (...) {
         warnOfCurrentError("[SecureAuth] OS key store write failed: ");
     }
-    co_return key;
+    // Emptying a legacy folder deletes its "master.key", which may be the only other copy of the key.
+    if (settled.adoptFrom.isEmpty() && settled.retire.isEmpty())
+        co_return settled.key;
+    if (settled.keyFileHolds || storeHolds)
+        co_await runInBackground([settled, folder] { moveFolders(settled, folder); });
+    else
+        Logger::bootstrap().warning("[SecureAuth] Master key not saved — previous locations kept");
+    co_return settled.key;
 }
 
 } // namespace zz::auth

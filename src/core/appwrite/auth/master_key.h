@@ -13,7 +13,8 @@ struct MasterKey {
     QString source;
 };
 
-/// Also moves the newest entries into `folder` and empties the legacy folders that this makes obsolete.
+/// Also moves the newest entries into `folder` and empties the legacy folders that this makes obsolete, but only once
+/// the key file or the key store holds the key: a legacy folder may keep the only other copy.
 Task<MasterKey> resolveMasterKey(Clock& clock, std::shared_ptr<SecureStorage> store, QString folder,
                                  QStringList legacyDirs);
 

@@ -147,6 +147,10 @@ bool sip003PluginOptsSupported(QStringView name, const Query& options) {
     return mode == u"websocket" || (mode == u"quic" && name == u"v2ray-plugin" && options.has("tls"));
 }
 
+bool sip003OptionJudged(QStringView option) {
+    return isOneOf(option, {"obfs", "mode", "tls", "mux"});
+}
+
 Outbounds parseShadowsocksUrl(QStringView text, const ParseContext& context) {
     const auto raw = splitRawLink(text);
     if (!raw)

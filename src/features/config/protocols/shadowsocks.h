@@ -21,5 +21,8 @@ Query parseSip003Opts(QStringView options);
 bool isKnownSip003Plugin(QStringView name);
 /// Whether the core can run this plugin with these options.
 bool sip003PluginOptsSupported(QStringView name, const Query& options);
+/// Whether `sip003PluginOptsSupported` looks at this option. Only these are safe to show: any other may hold a
+/// credential, whatever its name.
+bool sip003OptionJudged(QStringView option);
 
 } // namespace zz::links

@@ -225,18 +225,22 @@ Task<QString> ConnectionRepositoryImpl::localizeRuleSets(QString stem, SingboxCo
     co_return fullFile;
 }
 
-/// Off the UI thread, since a temporary folder can hold a great many files.
+/// Off the UI thread, since a temporary folder can hold a great many files. Never fails: the core already runs or
+/// was already stopped, and a file left behind goes with the next prune.
 Task<> ConnectionRepositoryImpl::prune(QStringList keep) {
-    return runInBackground([keep, folder = uses_.directories.tempDir, logger = logger()] {
+    const auto removeStale = [keep, folder = uses_.directories.tempDir, logger = logger()] {
         for (const QString& name : CoreConfigFiles::listIn(folder)) {
             try {
                 if (!keep.contains(name) && platform::removeFile(folder + '/' + name))
                     logger.debug("stale core config removed: " + name);
-            } catch (const platform::FileSystemException& error) {
-                logger.warning("could not remove stale core config " + name + ": " + error.toString());
+            } catch (...) {
+                logger.warning("could not remove stale core config " + name + ": " +
+                               errorText(std::current_exception()));
             }
         }
-    });
+    };
+    if (const Result<void> pruned = co_await attempt(runInBackground(removeStale)); !pruned)
+        logger().warning("could not prune stale core configs", pruned.error());
 }
 
 } // namespace zz

@@ -30,11 +30,6 @@ std::shared_ptr<PreferencesStore> preferencesOf(const Scope& scope) {
     return scope.read(sharedPreferencesProvider).value();
 }
 
-Task<> requireWritten(Task<bool> write) {
-    if (!co_await write)
-        throw Error("the preferences were not written");
-}
-
 bool cameUp(const ConnectionState& previous, const ConnectionState& next) {
     return previous.hasValue() && !previous.value().isConnected() && next.hasValue() && next.value().isConnected();
 }
@@ -209,9 +204,10 @@ Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
 }
 
 Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, QString profileKey) {
-    // After a press that came ahead of the core's first status, a stop that failed, or a crash.
+    // After a press that came ahead of the core's first status, a stop that failed, or a crash. A core that could not
+    // be stopped may still run, whatever the status says, since that may lag: it is not started on top of that.
     if (coreMayRun_) {
-        if (Outcome stopped = co_await stopCore(); !stopped && isConnected())
+        if (Outcome stopped = co_await stopCore(); !stopped)
             co_return stopped;
     }
     co_await rememberProfile(profileKey);

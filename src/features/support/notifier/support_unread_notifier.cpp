@@ -144,8 +144,7 @@ Task<> SupportUnreadNotifier::markSeenUpTo(qint64 messageId) {
 }
 
 Task<> SupportUnreadNotifier::store(QString key, qint64 messageId) {
-    if (!co_await preferences(ref())->setInt(key, messageId))
-        throw Error("the preferences could not be written");
+    co_await requireWritten(preferences(ref())->setInt(key, messageId));
 }
 
 } // namespace zz

@@ -1,0 +1,63 @@
+#include "core/localization/text_table.h"
+#include "core/theme/theme.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace zz {
+namespace {
+
+/// Whether the kit's fonts, with the system's fallbacks, show a box for a missing letter in `text`.
+bool showsABox(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        // Glyph 0 is that box; the invisible marks of some scripts come out as a glyph 0 without width.
+        const qreal boxWidth = run.rawFont().advancesForGlyphIndexes({0}).value(0).x();
+        if (boxWidth > 0 && run.glyphIndexes().contains(0))
+            return true;
+    }
+    return false;
+}
+
+/// The letters of `text` that show a box, found one by one once the whole text shows one.
+QString missingGlyphs(const QString& text, const QFont& font) {
+    QString missing;
+    if (!showsABox(text, font))
+        return missing;
+    for (const uint letter : text.toUcs4()) {
+        const QString alone = QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1);
+        if (!missing.contains(alone) && showsABox(alone, font))
+            missing += alone;
+    }
+    return missing.isEmpty() ? text : missing;
+}
+
+/// Linux only: under Wine, Qt's font fallback for Japanese, Chinese and the Indic scripts crashes inside Qt Core.
+class Glyphs : public testing::TestWithParam<AppLocale> {};
+
+TEST_P(Glyphs, EveryTextHasAGlyphForEachLetter) {
+    const QFont font = ui::font(ui::TextStyle::body);
+    const std::span<const TextKey> keys = textKeys();
+    const TextTable table = textTableOf(GetParam());
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        QString text = table[index].toString();
+        // Where arguments and links go, and line breaks.
+        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        const QString missing = missingGlyphs(text, font);
+        EXPECT_TRUE(missing.isEmpty()) << keys[index].name.toString().toStdString() << ": " << missing.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLocale, Glyphs, testing::ValuesIn(appLocales),
+                         [](const testing::TestParamInfo<AppLocale>& info) {
+                             return languageCode(info.param).toStdString();
+                         });
+
+} // namespace
+} // namespace zz
