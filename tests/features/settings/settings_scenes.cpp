@@ -27,7 +27,9 @@ ZZ_SCENE(settings) {
     visit(t.config.directDnsAddress(), "text");
     visit(t.config.urlTestInterval(), "slider");
     visit(t.config.localDnsPort(), "port");
-    window.snapshot("settings-advanced");
+    visit(t.settings.clearAll.title(), "clear-all");
+    window.snapshot("settings-end");
+    visit(t.settings.resetAll.tooltip(), "reset");
 }
 
 ZZ_SCENE(settingsLists) {

@@ -77,6 +77,8 @@ bool copyInto(const QString& target, const QFileInfo& file) {
     }
 }
 
+} // namespace
+
 void wipeAuthDir(const QString& dir) {
     const auto isOurs = [](const QString& name) {
         return isEntry(name) || isKeyFile(name) || name == deviceIdFileName ||
@@ -85,8 +87,6 @@ void wipeAuthDir(const QString& dir) {
     for (const QFileInfo& file : filesIn(dir, isOurs))
         QFile::remove(file.filePath());
 }
-
-} // namespace
 
 QFileInfoList entryFiles(const QString& dir) {
     return filesIn(dir, isEntry);

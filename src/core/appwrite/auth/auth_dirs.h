@@ -24,6 +24,9 @@ std::optional<QDateTime> indexStamp(const QString& dir, const QByteArray& key);
 /// Copies the entries and the device id over those in `target`, and empties `source` once all of them have arrived.
 void adoptDir(const QString& source, const QString& target, const QByteArray& key);
 
+/// Deletes the files in `dir` that are ours, and nothing else.
+void wipeAuthDir(const QString& dir);
+
 /// Empties an outdated folder. Entries under `key` that `target` lacks, which an adoption that failed in part has left
 /// behind, are copied first; if that fails again, the folder is kept.
 void retireDir(const QString& dir, const QString& target, const QByteArray& key);

@@ -113,4 +113,17 @@ void migrateLegacyCookies(const AuthEntries& entries) {
     Logger::bootstrap().info(QString("[SecureAuth] Migrated %1 legacy auth entries, sources removed").arg(imported));
 }
 
+void removeLegacyCookieJars(const QString& root) {
+    if (isLink(QFileInfo(root)))
+        return;
+    const QStringList dirs = findLegacyCookieDirs({root});
+    // A folder of that name without a jar is somebody else's.
+    if (dirs.isEmpty())
+        return;
+    QFileInfoList files;
+    for (const QString& dir : dirs)
+        files += listWithoutLinks(dir, QDir::Files);
+    removeSources(files, dirs + QStringList{root});
+}
+
 } // namespace zz::auth

@@ -1,0 +1,162 @@
+#include "features/settings/data/clear_all_data.h"
+
+#include "async/background.h"
+#include "async/timing.h"
+#include "core/appwrite/auth/auth_dirs.h"
+#include "core/appwrite/auth/legacy_cookies.h"
+#include "core/appwrite/secure_auth_storage.h"
+#include "core/directories/app_directories.h"
+#include "core/logger/logger.h"
+#include "core/preferences/legacy_settings_migration.h"
+#include "core/preferences/preferences_store.h"
+#include "core/services/app_process.h"
+#include "core/state/ambient.h"
+#include "core/storage/secure_storage.h"
+#include "core/utils/safe_delete.h"
+#include "features/connection/model/core_config_files.h"
+#include "features/connection/notifier/connection_notifier.h"
+#include "features/support/support_chat_storage.h"
+#include "platform/known_folders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace zz {
+namespace {
+
+constexpr Duration disconnectLimit = 5s;
+/// What the old database was called, with the files that it kept beside itself.
+const QStringList legacyDatabaseFiles{"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"};
+
+const Logger& log() {
+    return Logger::app();
+}
+
+void reportFailure(const QString& line, const ErrorPtr& error) {
+    log().warning(line + errorText(error));
+}
+
+/// Runs a blocking sub-step on a worker. Its failure is logged after `line`, and never thrown.
+Task<> runStep(QString line, std::function<void()> step) {
+    if (const auto done = co_await attempt(runInBackground(std::move(step))); !done)
+        reportFailure(line, done.error());
+}
+
+/// Its entries go, each with everything in it; one that cannot be deleted, such as an open log, stays.
+void emptyFolder(const QString& folder) {
+    for (const QFileInfo& entry : listEntries(folder))
+        removeTree(entry.filePath());
+}
+
+QString documentsFolder() {
+    return requireAbsolute(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+bool isOwnTemporaryEntry(const QFileInfo& entry) {
+    const QString name = entry.fileName();
+    return CoreConfigFiles::isTempConfigName(name) || name.startsWith("zizuvidezez-update-", Qt::CaseInsensitive) ||
+           name.startsWith("qzpn_reset_");
+}
+
+void removeOwnTemporaryEntries() {
+    for (const QFileInfo& entry : listEntries(platform::temporaryFolder())) {
+        if (isOwnTemporaryEntry(entry))
+            removeTree(entry.filePath());
+    }
+}
+
+void removeLegacyDatabase(const QString& folder) {
+    requireAbsolute(folder);
+    for (const QString& name : legacyDatabaseFiles) {
+        const QString path = folder + '/' + name;
+        if (QFileInfo::exists(path) && !removeTree(path))
+            throw Error("'" + name + "' could not be deleted");
+    }
+}
+
+Task<> stopTunnel(Scope scope) {
+    const auto stopped = co_await attempt(
+        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).disconnect()));
+    if (!stopped)
+        reportFailure("Clear-all: disconnect failed: ", stopped.error());
+}
+
+Task<> clearSecureStorage() {
+    if (const auto cleared = co_await attempt(SecureStorage::shared()->deleteAll()); !cleared)
+        reportFailure("Clear-all: secure storage clear failed: ", cleared.error());
+    else
+        log().info("Clear-all: secure storage cleared");
+}
+
+Task<> clearPreferences() {
+    const auto cleared = co_await attempt([]() -> Task<> {
+        if (!co_await PreferencesStore::open()->clear())
+            throw Error("the preferences file could not be written");
+    }());
+    if (!cleared)
+        reportFailure("Clear-all: preferences clear failed: ", cleared.error());
+    else
+        log().info("Clear-all: preferences cleared");
+}
+
+Task<> removeAuthFolders() {
+    const auto folders = co_await attempt([]() -> Task<std::pair<QString, QStringList>> {
+        co_return {co_await SecureAuthStorage::authDir(), co_await SecureAuthStorage::legacyAuthDirs(true)};
+    }());
+    if (!folders) {
+        reportFailure("Clear-all: auth dirs lookup failed: ", folders.error());
+        co_return;
+    }
+    const auto& [current, older] = *folders;
+    co_await runStep("Clear-all: auth dir cleanup failed: ", [current] {
+        if (!removeTree(current))
+            throw Error("'" + current + "' could not be deleted");
+    });
+    // An older folder may be a name that another program uses too: only our files go, and the folder once empty.
+    for (const QString& folder : older) {
+        co_await runStep("Clear-all: auth dir cleanup failed: ", [folder] {
+            auth::wipeAuthDir(requireAbsolute(folder));
+            QDir().rmdir(folder);
+        });
+    }
+}
+
+/// Or the import of an older installation's settings would bring them back at the next start.
+Task<> markLegacySettingsImported() {
+    const auto marked = co_await attempt([]() -> Task<> {
+        if (!co_await runInBackground(LegacySettingsMigration::findLegacyFile))
+            co_return;
+        if (!co_await PreferencesStore::open()->setBool(LegacySettingsMigration::importedKey, true))
+            throw Error("the preferences file could not be written");
+    }());
+    if (!marked)
+        reportFailure("Clear-all: legacy settings mark failed: ", marked.error());
+}
+
+} // namespace
+
+Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
+    log().info("Clear-all: starting full wipe");
+    if (tunnel == Tunnel::disconnect)
+        co_await stopTunnel(scope);
+    co_await clearSecureStorage();
+    co_await clearPreferences();
+
+    co_await runStep("Clear-all: support dir cleanup failed: ", [] { emptyFolder(applicationSupportFolder()); });
+    co_await runStep("Clear-all: documents cookies cleanup failed: ",
+                     [] { auth::removeLegacyCookieJars(documentsFolder() + "/cookies"); });
+    co_await SupportChatStorage::deleteLegacyBoxes();
+    co_await removeAuthFolders();
+    if (const auto folder = co_await attempt(AppDirectories::getLegacyDatabaseDirectory()); !folder)
+        reportFailure("Clear-all: legacy database cleanup failed: ", folder.error());
+    else
+        co_await runStep("Clear-all: legacy database cleanup failed: ",
+                         [folder = *folder] { removeLegacyDatabase(folder); });
+    co_await runStep("Clear-all: temp cleanup failed: ", removeOwnTemporaryEntries);
+    co_await markLegacySettingsImported();
+
+    log().info("Clear-all: done, restarting");
+    restartApp(scope);
+}
+
+} // namespace zz
