@@ -1,4 +1,5 @@
 #include "core/preferences/legacy_settings_migration.h"
+#include "features/server/notifier/server_list_notifier.h"
 #include "features/settings/view/settings_page.h"
 #include "settings_window.h"
 #include "support/core/log_recorder.h"
@@ -16,6 +17,8 @@ using testing::UnorderedElementsAre;
 
 struct CleanStart : testing::Test, SettingsWindow {
     CleanStart() {
+        // Stopping the tunnel builds the connection, which would look for the backend.
+        app.overrideWithValue(serverListProvider, AsyncValue<QList<ServerEntity>>::data({}));
         for (const auto& [key, value] :
              std::vector<std::pair<QString, PreferenceValue>>{{"locale", "de"},
                                                               {"region", "ir"},

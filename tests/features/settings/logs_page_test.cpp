@@ -72,6 +72,12 @@ TEST_F(LogsPage, FollowsTheFileAndAPauseLosesNoLine) {
     settle();
     window.router().go("/logs");
     EXPECT_TRUE(window.shows(t.logs.pauseTooltip())) << "begun anew";
+
+    window.router().go("/");
+    app.clock.advance(5s);
+    append(coreLine("INFO", "while away"));
+    window.router().go("/logs");
+    window.waitFor("while away");
 }
 
 TEST_F(LogsPage, ClearForgetsTheLinesShownSoFar) {

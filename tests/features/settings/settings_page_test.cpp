@@ -1,6 +1,7 @@
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
 #include "features/settings/view/settings_page.h"
+#include "platform/launch_at_login.h"
 #include "settings_window.h"
 
 namespace zz::test {
@@ -65,6 +66,11 @@ TEST_F(SettingsPage, EachSwitchStoresWhatItShows) {
 
     press(t.config.blockAds());
     EXPECT_TRUE(window.isChecked(t.config.blockAdsExtreme())) << "as it was stored";
+
+    // The system keeps this one.
+    press(t.settings.general.autoStart());
+    EXPECT_TRUE(platform::launchesAtLogin("ZizuvideZEZ", "app.exe"));
+    EXPECT_TRUE(window.isChecked(t.settings.general.autoStart()));
 }
 
 TEST_F(SettingsPage, ASwitchWhoseValueCannotBeStoredMovesBack) {
