@@ -32,7 +32,6 @@ struct CoreReply {
     bool null = false;
     /// Blocks, before the work, until `release`.
     bool hold = false;
-    std::chrono::milliseconds delay = {};
     /// Does the work but posts no status: the test posts what it likes, when it likes.
     bool silent = false;
 };

@@ -231,9 +231,8 @@ StandInCore::Reply StandInCore::call(std::string entry, std::vector<std::string>
     state_.calls.push_back(
         {std::move(entry), std::move(arguments), std::this_thread::get_id(), std::chrono::steady_clock::now()});
 
-    // Even without a delay the mutex is let go here, so that a call that overlaps is seen to.
+    // The mutex is let go here, so that a call that overlaps is seen to.
     lock.unlock();
-    std::this_thread::sleep_for(script.delay);
     lock.lock();
     if (script.hold) {
         state_.holding = true;

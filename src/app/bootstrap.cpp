@@ -8,6 +8,7 @@
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/preferences/preferences_store.h"
 #include "core/theme/theme_preferences.h"
+#include "features/support/support_chat_storage.h"
 #include "platform/process.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ Task<std::shared_ptr<App>> lazyBootstrap(LaunchOptions options) {
     registerDeepLinkScheme();
     LoggerController::preInit();
     co_await LegacySettingsMigration::run();
+    co_await SupportChatStorage::install();
     openShutdownTrace();
     Logger::installErrorHooks();
     const AppThemeMode theme = savedThemeMode();

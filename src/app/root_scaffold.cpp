@@ -2,6 +2,9 @@
 
 #include "app/routes.h"
 #include "core/widget/button.h"
+#include "features/auth/notifier/auth_notice.h"
+#include "features/auth/notifier/current_user.h"
+#include "features/auth/view/account_paths.h"
 #include "features/notice/notifier/notice_providers.h"
 
 namespace zz {
@@ -33,7 +36,18 @@ Destination AdaptiveRootScaffold::destination(const QString& path, Icon icon, QS
 }
 
 Destination AdaptiveRootScaffold::account() {
-    return destination("/login", Icon::login, texts().nav.login(), {"/register", "/forgot-password"});
+    const bool signedIn = watch(currentUserProvider).valueOr(std::nullopt).has_value();
+    const bool expired = watch(authNoticeProvider) == AuthNoticeType::sessionExpired;
+    if (signedIn)
+        return destination(accountPaths::profile, Icon::person, texts().nav.account(), {accountPaths::emailVerified});
+    Destination signIn = destination(accountPaths::login, Icon::login, texts().nav.login(),
+                                     {accountPaths::registration, accountPaths::forgotPassword});
+    // A dot, until the user signs in again.
+    if (expired) {
+        signIn.badge = QString();
+        signIn.badgeDescription = texts().errors.sessionExpired();
+    }
+    return signIn;
 }
 
 /// Watching the unread count is what starts the notices' polling, so that the badge is current on any page.

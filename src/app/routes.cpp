@@ -1,6 +1,8 @@
 #include "app/routes.h"
 
+#include "app/account_routes.h"
 #include "app/root_scaffold.h"
+#include "features/app_update/view/update_prompt.h"
 #include "features/config_option/view/per_app_proxy_page.h"
 #include "features/config_option/view/vpn_exceptions_page.h"
 #include "features/home/view/home_page.h"
@@ -28,11 +30,11 @@ template <class Page> Node open(const Location&) {
 
 /// The buttons in the home page's app bar.
 Nodes homeActions() {
-    return {};
+    return {view<DeferredUpdateButton>()};
 }
 
 std::vector<Route> routes() {
-    return {
+    std::vector<Route> table{
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
         {noticesPath, open<NoticesPage>},
@@ -42,6 +44,9 @@ std::vector<Route> routes() {
         {settingsPaths::logs, open<LogsOverviewPage>},
         {settingsPaths::about, [](const Location&) { return view<AboutPage>(&SupportChatPage::open); }},
     };
+
+    std::ranges::move(accountRoutes(), std::back_inserter(table));
+    return table;
 }
 
 std::optional<QString> redirect(const Scope& scope, const Location& location) {

@@ -1,3 +1,7 @@
+// The parser asserts that a final chunk comes in one piece with its first bytes, which a server may well not send:
+// without the assertions, as in a release build, it waits for the rest.
+#define BOOST_DISABLE_ASSERTS
+
 #include "net/response_reader.h"
 
 #include "net/net_error.h"

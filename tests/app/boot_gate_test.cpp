@@ -3,8 +3,10 @@
 #include "core/appwrite/connect_stage.h"
 #include "core/directories/app_directories.h"
 #include "core/preferences/preferences_store.h"
+#include "features/server/notifier/server_list_notifier.h"
 #include "platform/registry.h"
 #include "platform/system_proxy.h"
+#include "support/core/store_container.h"
 #include "support/environment.h"
 
 #include <QDir>
@@ -103,16 +105,37 @@ TEST_F(BootGate, GoingOfflineDropsALateAnswer) {
     EXPECT_FALSE(app.shows(germany));
 }
 
+TEST_F(BootGate, WhenNothingHelpsItClearsAllDataAfterAskingAndStartsAgain) {
+    world.service.setFault(Fault::refuse);
+    AppRun app(world);
+    app.runUntilShown(t.bootstrap.errors.connectionFailed());
+    EXPECT_TRUE(app.shows(t.bootstrap.netErrorBlock.notHelping()));
+    app.click(t.bootstrap.netErrorBlock.clearRestart());
+    app.runUntilShown(t.bootstrap.clearDialog.title());
+    EXPECT_TRUE(app.shows(t.bootstrap.clearDialog.message()));
+    app.click(t.bootstrap.clearDialog.cancel());
+    EXPECT_FALSE(app.hasModal());
+    EXPECT_TRUE(app.shows(t.bootstrap.errors.connectionFailed()));
+
+    app.click(t.bootstrap.netErrorBlock.clearRestart());
+    app.click(t.bootstrap.clearDialog.clear());
+    app.runUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_EQ(app.system().relaunches, 1);
+    EXPECT_FALSE(preferencesOnDisk()->contains("intro_completed"));
+    EXPECT_EQ(statusOf(app, BootRow::appWindow), BootStatus::pending);
+}
+
 TEST_F(BootGate, LaunchedAsItIsTheAppFindsTheBackendLater) {
     world.setFault(Fault::refuse);
     AppRun app(world);
     app.runUntilShown(t.bootstrap.screen.noInternet());
     app.click(t.bootstrap.launchAsIs());
     app.passGate();
-    app.runUntilShown(t.bootstrap.retry());
+    app.runUntil([&] { return app.container().read(serverListProvider).hasError(); });
+    EXPECT_FALSE(app.shows(t.bootstrap.retry()));
 
     world.setFault(Fault::none);
-    app.click(t.bootstrap.retry());
+    app.click("#reload");
     app.runUntilShown(germany);
 }
 

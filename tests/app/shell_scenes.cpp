@@ -29,6 +29,10 @@ ZZ_SCENE(gate) {
     app.click(t.retry());
     app.runUntilShown(t.screen.netError());
     app.snapshot("gate-net-error");
+    app.click(t.netErrorBlock.clearRestart());
+    app.runUntilShown(t.clearDialog.title());
+    app.snapshot("gate-clear-dialog");
+    app.click(t.clearDialog.cancel());
 
     world.service.setFault(sandbox::LocalService::Stage::cdn, Fault::silence);
     app.click(t.retry());

@@ -1,15 +1,21 @@
 #include "app_fixture.h"
+#include "core/directories/app_directories.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
+#include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
 #include "core/theme/theme.h"
+#include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
+#include "features/support/support_chat_storage.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
+#include "support/environment.h"
 
 #include <QAction>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 namespace zz::test {
@@ -18,6 +24,9 @@ namespace {
 using sandbox::Fault;
 using testing::HasSubstr;
 using Shell = AppTest;
+
+const QString annEmail = "ann@example.test";
+const QString annPassword = "correct-horse-7";
 
 /// Some of the widget is filled with the colour of `tone`.
 bool paints(QWidget& widget, ui::Tone tone) {
@@ -110,6 +119,7 @@ TEST_F(Shell, WithTheBackendDownItStartsOfflineAndQuitsOnClose) {
     app.click(t.intro.start());
     app.runUntilShown(t.errors.serverUnavailable());
     EXPECT_FALSE(app.isEnabled(t.general.refreshServers()));
+    EXPECT_FALSE(app.shows(t.bootstrap.fatal.retry()));
 
     app.click("#connect");
     app.clock.advance(100ms);
@@ -246,9 +256,86 @@ TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
     AppRun app(world, {.showIntro = true, .link = "zizuvidezez://"});
     app.passGate();
     app.host().hide();
+    Router& router = *app.container().read(routerProvider);
+    QStringList shown;
+    const Subscription watching = router.onChange([&] { shown << router.location().path; });
     app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return !shown.isEmpty(); });
+    EXPECT_THAT(shown, testing::Each(QString("/intro")));
     EXPECT_EQ(app.location(), "/intro");
     EXPECT_TRUE(app.host().isVisible());
+}
+
+TEST_F(Shell, TheAccountDestinationLeadsToTheSignInOrTheProfile) {
+    world.service.backend.accounts.add({.email = annEmail, .password = annPassword, .name = "Ann"});
+    AppRun app(world);
+    app.reachHome();
+    EXPECT_FALSE(app.shows(t.nav.account()));
+    app.click(t.nav.login());
+    EXPECT_EQ(app.location(), "/login");
+    app.fill(t.auth.login.email(), annEmail);
+    app.fill(t.auth.register_.password(), annPassword);
+    app.click("#submit");
+    app.runUntil([&] { return app.location() == "/profile"; });
+
+    EXPECT_FALSE(app.shows(t.nav.login()));
+    app.click(t.nav.home());
+    EXPECT_EQ(app.location(), "/");
+    app.click(t.nav.account());
+    EXPECT_EQ(app.location(), "/profile");
+}
+
+TEST_F(Shell, TheLinkOfTheConfirmationMailShowsTheAccountReadAgain) {
+    const QString annId = world.service.backend.accounts.add({.email = annEmail, .password = annPassword}).id;
+    AppRun app(world);
+    app.reachHome();
+    await(app.container().notifier(currentUserProvider).login(annEmail, annPassword));
+    world.service.backend.accounts.find(annId)->emailVerification = true;
+
+    app.secondStart("zizuvidezez://auth/verified");
+    app.runUntil([&] { return app.location() == "/profile"; });
+    app.runUntil([&] { return app.container().read(currentUserProvider).valueOr(std::nullopt)->emailVerification; });
+}
+
+TEST_F(Shell, AfterTheStartANewerReleaseIsOfferedAndThenWaitsOnTheHomePage) {
+    world.service.backend.database.put("app_versions", "windows",
+                                       {{"latestVersionName", "9.0.0"},
+                                        {"latestVersionCode", 900000},
+                                        {"updateUrl", "https://downloads.example.test/setup.exe"}});
+    {
+        AppRun app(world);
+        app.reachHome();
+        app.runUntilShown(t.appUpdate.dialogTitle());
+        app.click(t.appUpdate.laterBtnTxt());
+        EXPECT_FALSE(app.hasModal());
+        app.click(t.appUpdate.updateNowBtnTxt());
+        app.runUntilShown(t.appUpdate.dialogTitle());
+    }
+    const QString releases = "/v1/databases/{db}/collections/app_versions/*";
+    const qsizetype checksBefore = world.service.backend.requests("GET", releases).size();
+    EXPECT_GT(checksBefore, 0);
+    // Neither when the user has turned it off nor without the backend.
+    for (const bool offline : {false, true}) {
+        await(PreferencesStore::open()->setBool("auto_check_for_updates", offline));
+        world.service.setFault(offline ? Fault::refuse : Fault::none);
+        AppRun app(world);
+        if (offline) {
+            app.runUntilShown(t.bootstrap.errors.connectionFailed());
+            app.click(t.bootstrap.screen.skipOffline());
+        }
+        app.reachHome();
+        EXPECT_FALSE(app.hasModal());
+    }
+    EXPECT_EQ(world.service.backend.requests("GET", releases).size(), checksBefore);
+}
+
+TEST_F(Shell, TheChatKeepsItsBoxesInTheAppsOwnFolder) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    writeFile(documents + "/chatwoot_messages.qzbox", "an older version's");
+    AppRun app(world);
+    EXPECT_EQ(SupportChatStorage::location(), applicationSupportFolder() + "/chatwoot");
+    EXPECT_EQ(readFile(SupportChatStorage::location() + "/chatwoot_messages.qzbox"), "an older version's");
+    EXPECT_FALSE(QFileInfo::exists(documents + "/chatwoot_messages.qzbox"));
 }
 
 TEST_F(Shell, TheIntroLetsTheUserInWhenNothingCanBeSaved) {

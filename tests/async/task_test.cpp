@@ -122,10 +122,18 @@ TEST(Timing, ARealTimerCanBeStoppedFromItsOwnCallback) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST(Background, RunsOffTheUiThreadAndABlockedWorkerHoldsUpNoOther) {
+/// The threads on which the work ran and on which its awaiter went on.
+Task<std::pair<std::thread::id, std::thread::id>> threadsOfBackgroundWork() {
+    const std::thread::id worker = co_await runInBackground([] { return std::this_thread::get_id(); });
+    co_return std::pair(worker, std::this_thread::get_id());
+}
+
+TEST(Background, RunsOffTheUiThreadResumesOnItAndABlockedWorkerHoldsUpNoOther) {
     std::atomic<bool> release = false;
     const Task<> blocked = runInBackground([&] { release.wait(false); });
-    EXPECT_NE(await(runInBackground([] { return std::this_thread::get_id(); })), std::this_thread::get_id());
+    const auto [worker, resumed] = await(threadsOfBackgroundWork());
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(resumed, std::this_thread::get_id());
     EXPECT_THROW(await(runInBackground([] { throw Error("boom"); })), Error);
     release = true;
     release.notify_one();

@@ -327,6 +327,7 @@ TEST(ResponseReader, UndoesEveryFramingAndRefusesBrokenOnes) {
         {ok + "\r\nuntil the end", "until the end"},
         {"HTTP/1.1 103 Early Hints\r\nLink: x\r\n\r\n" + ok + "Content-Length: 2\r\n\r\nhi there", "hi"},
         {chunked + "2;x=y\r\nhi\r\n1\r\n!\r\n0\r\nTrailer: z\r\n\r\n", "hi!"},
+        {chunked + "0\r\n\r\n", ""},
         {chunked + "2\r\nhi\r\n", failureText(NetFailure::truncatedBody)},
         {chunked + "zz\r\nhi\r\n", failureText(NetFailure::malformedResponse)},
         {ok + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nhi", failureText(NetFailure::malformedResponse)},

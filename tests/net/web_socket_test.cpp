@@ -1,6 +1,7 @@
 #include "net/web_socket.h"
 
 #include "net/fixture.h"
+#include "sandbox/server/recording_proxy.h"
 
 namespace zz::net {
 namespace {
@@ -133,6 +134,42 @@ TEST_F(WebSocketTest, AFailedOpenSaysWhy) {
     waitUntil([&] { return !server.held().isEmpty(); });
     clock.advance(30s);
     EXPECT_EQ(failureOf(opening), NetFailure::timeout);
+}
+
+TEST_F(WebSocketTest, GoesThroughTheProxyItIsGivenToAPinnedAddressOrAName) {
+    sandbox::RecordingProxy proxy;
+    proxy.addHost(host, server.address());
+    WebSocketRequest request = to("/socket");
+    request.route.proxy = Proxy{.port = proxy.port()};
+    for (const QString& pin : {server.address(), QString()}) {
+        request.route.pinnedAddress = pin;
+        WebSocketPeer& peer = open(request);
+        EXPECT_EQ(peer.request().serverName, host);
+        peer.sendText("through");
+        waitUntil([&] { return !events.isEmpty(); });
+        EXPECT_EQ(events, QStringList{"through"});
+    }
+    ASSERT_EQ(proxy.requests().size(), 2);
+    EXPECT_EQ(proxy.requests()[0].method + ' ' + proxy.requests()[0].target,
+              "CONNECT " + server.address() + ':' + QString::number(request.url.port()));
+    EXPECT_EQ(proxy.requests()[1].target, request.url.authority());
+
+    proxy.setFailing(true);
+    EXPECT_EQ(failureOf(openWebSocket(clock, request)), NetFailure::proxyFailed);
+}
+
+TEST_F(WebSocketTest, ACancelledOpeningEndsItsConnection) {
+    server.setFault(Fault::stall);
+    WebSocketRequest request = to("/socket");
+    const auto opening = openWebSocket(clock, request);
+    waitUntil([&] { return !server.held().isEmpty(); });
+    request.cancel.cancel();
+    EXPECT_THROW(await(opening), Cancelled);
+    waitUntil([&] { return !server.held().last().isOpen(); });
+
+    EXPECT_THROW(await(openWebSocket(clock, request)), Cancelled);
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/appwrite/connect_stage.h"
 #include "core/logger/logger.h"
 #include "core/state/ambient.h"
+#include "features/settings/data/clear_all_data.h"
 #include "platform/system_proxy.h"
 
 namespace zz {
@@ -47,6 +48,11 @@ Task<> BootSequence::runFromStart() {
         scope_.set(appwriteOfflineModeProvider, false);
         co_await checkSystemProxy();
         choice = co_await reachBackend();
+    }
+    // The process ends with the wipe.
+    if (choice == BootChoice::clearAllData) {
+        co_await clearAllDataAndRestart(scope_, Tunnel::leaveAlone);
+        co_return;
     }
     if (choice != BootChoice::proceed)
         goOnWithoutBackend(choice);

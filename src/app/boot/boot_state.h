@@ -48,7 +48,7 @@ struct BootBlock {
 };
 
 /// What the user can answer. `proceed` also stands for a check that passed by itself.
-enum class BootChoice { proceed, disableProxy, retry, skip, launchAsIs, startOffline };
+enum class BootChoice { proceed, disableProxy, retry, skip, launchAsIs, startOffline, clearAllData };
 
 struct BootState {
     std::array<BootStatus, bootRowCount> rows{};

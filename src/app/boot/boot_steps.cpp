@@ -10,6 +10,7 @@
 #include "core/preferences/preferences_provider.h"
 #include "core/router/deep_link_listener.h"
 #include "core/services/deep_link_service.h"
+#include "features/app_update/notifier/app_update_notifier.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/connection/data/stale_config_cleanup.h"
 #include "features/log/data/log_repository.h"
@@ -125,6 +126,8 @@ std::vector<BootStep> bootSteps() {
     };
 }
 
-void startBackgroundWork(const Scope&) {}
+void startBackgroundWork(const Scope& scope) {
+    scope.notifier(appUpdateNotifierProvider).checkAtStart();
+}
 
 } // namespace zz

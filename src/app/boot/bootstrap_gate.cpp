@@ -114,9 +114,16 @@ Nodes BootstrapGate::answersTo(Kind kind) {
                 outlinedButton(t.proxyBlock.keep(), choose(BootChoice::proceed))};
     case Kind::noInternet:
     case Kind::noInternetThroughVpn:
-    case Kind::netError:
         return {retry, outlinedButton(t.launchAsIs(), choose(BootChoice::launchAsIs)),
                 textButton(t.screen.skipOffline(), choose(BootChoice::startOffline))};
+    case Kind::netError:
+        return {
+            retry,
+            outlinedButton(t.launchAsIs(), choose(BootChoice::launchAsIs)),
+            textButton(t.screen.skipOffline(), choose(BootChoice::startOffline)),
+            space(gap::s),
+            caption(t.netErrorBlock.notHelping()).muted().centered(),
+            textButton(t.netErrorBlock.clearRestart(), [this] { return confirmClearingAllData(); }).tone(Tone::error)};
     case Kind::stepError:
         return {retry, outlinedButton(t.skip(), choose(BootChoice::skip))};
     case Kind::fatal:
@@ -127,6 +134,18 @@ Nodes BootstrapGate::answersTo(Kind kind) {
 
 Action BootstrapGate::choose(BootChoice choice) {
     return [this, choice] { sequence_->choose(choice); };
+}
+
+Task<> BootstrapGate::confirmClearingAllData() {
+    const auto& t = bootT.bootstrap.clearDialog;
+    const bool confirmed = co_await showConfirmationDialog(this, {.title = t.title(),
+                                                                  .message = t.message(),
+                                                                  .confirm = t.clear(),
+                                                                  .cancel = t.cancel(),
+                                                                  .icon = Icon::deleteForever,
+                                                                  .tone = Tone::error});
+    if (confirmed)
+        sequence_->choose(BootChoice::clearAllData);
 }
 
 } // namespace zz

@@ -19,6 +19,7 @@ private:
     ui::Node block(const BootBlock& block);
     ui::Nodes answersTo(BootBlock::Kind kind);
     ui::Action choose(BootChoice choice);
+    Task<> confirmClearingAllData();
 
     BootSequence* sequence_ = nullptr;
 };

@@ -27,7 +27,8 @@ public:
         destination_ = destination;
         onRail_ = onRail;
         setAction(destination.label, destination.onSelected);
-        setAccessibleDescription(destination.badge.value_or(QString()));
+        const QString description = destination.badgeDescription;
+        setAccessibleDescription(destination.badge ? (description.isEmpty() ? *destination.badge : description) : "");
         setCheckable(true);
         setChecked(destination.selected);
     }

@@ -16,6 +16,8 @@ struct Destination {
     /// A count (see `countBadge`); a dot for an empty text.
     std::optional<QString> badge;
     Tone badgeTone = Tone::error;
+    /// Read out in place of the badge's text, which a dot lacks.
+    QString badgeDescription = {};
 };
 
 Node navigationScaffold(std::vector<Destination> destinations, Node body);

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zz::detail {
 namespace {
@@ -14,11 +15,15 @@ using Status = Node::Status;
 /// A build may change what it watches and so need another round, but not for ever.
 constexpr int maxRounds = 100;
 
-/// Whether `from` watches `target`, directly or not. `path` gets the nodes on the way.
-bool reaches(const Node& from, const Node& target, std::vector<const Node*>& path) {
+/// Whether `from` watches `target`, directly or not. `path` gets the nodes on the way. `seen` has the nodes walked
+/// already, so that a node is walked once however many paths lead to it.
+bool reaches(const Node& from, const Node& target, std::vector<const Node*>& path,
+             std::unordered_set<const Node*>& seen) {
+    if (!seen.insert(&from).second)
+        return false;
     path.push_back(&from);
     if (&from == &target ||
-        std::ranges::any_of(from.sources, [&](const NodePtr& source) { return reaches(*source, target, path); }))
+        std::ranges::any_of(from.sources, [&](const NodePtr& source) { return reaches(*source, target, path, seen); }))
         return true;
     path.pop_back();
     return false;
@@ -49,6 +54,11 @@ void Graph::override(const void* key, Definition definition) {
     overrides_[key] = definition;
     if (const NodePtr existing = find(key)) {
         existing->definition = std::move(definition);
+        // The new definition may make another class of notifier. The old one ends with its build.
+        if (existing->notifier) {
+            tearDown(*existing);
+            existing->notifier.reset();
+        }
         invalidate(existing, Node::Cause::dependency);
         flush();
     }
@@ -127,7 +137,8 @@ void Graph::addDependency(const NodePtr& dependent, const NodePtr& source, Node:
     const auto coversAll = [&](const Node::Dependent& edge) { return edge.node == dependent.get() && !edge.filter; };
     if (std::ranges::any_of(source->dependents, coversAll))
         return;
-    if (std::vector<const Node*> path; reaches(*source, *dependent, path))
+    std::vector<const Node*> path;
+    if (std::unordered_set<const Node*> seen; reaches(*source, *dependent, path, seen))
         throwCycle(path, *source);
 
     const bool wasListened = source->isListened();

@@ -42,7 +42,7 @@ Subscription Ref::keepAlive() const {
 }
 
 void Ref::invalidateSelf() const {
-    if (const detail::NodePtr node = node_.lock(); node && isOpen())
+    if (const detail::NodePtr node = currentNode())
         graph()->invalidate(node, detail::Node::Cause::refresh);
 }
 

@@ -169,6 +169,7 @@ public:
     /// While the handle is held, an auto-dispose provider is not disposed.
     Subscription keepAlive() const;
 
+    /// `invalidate` for this provider; does nothing once this build has ended.
     void invalidateSelf() const;
     /// False once the provider was invalidated, rebuilt or disposed. Ask after a `co_await`, before a side effect.
     bool isCurrent() const;

@@ -2,6 +2,8 @@
 #include "core/state/notifier.h"
 #include "support/waiting.h"
 
+#include <deque>
+
 namespace zz::test {
 namespace {
 
@@ -105,18 +107,23 @@ TEST_F(State, WatchingAFutureRebuildsForANewLoadButNotForItsEnd) {
 }
 
 TEST_F(State, AListenerMayUnsubscribeInvalidateSetOrDestroyItsWidget) {
+    int countedBuilds = 0;
+    const Provider<int> counted("counted", [&](Ref) { return ++countedBuilds; });
+    container.listen(&owner, counted, [&](int n) { events << "counted " + QString::number(n); });
     auto widget = std::make_unique<QObject>();
     Subscription once;
-    once = container.listen(input, [&](int) {
+    once = container.listen(input, [&](int n) {
+        events << "once " + QString::number(n);
         once.cancel();
-        container.invalidate(slow);
+        container.invalidate(counted);
         container.set(input, 3);
     });
     container.listen(widget.get(), input, [&](int) { events << "widget", widget.reset(); });
     container.listen(widget.get(), input, [&](int) { events << "after its end"; });
     container.listen(&owner, input, [&](int n) { events << QString::number(n); });
     container.set(input, 2);
-    EXPECT_THAT(events, ElementsAre("widget", "2", "3"));
+    settle();
+    EXPECT_THAT(events, ElementsAre("once 2", "widget", "2", "3", "counted 2"));
 }
 
 TEST_F(State, ACycleIsAClearError) {
@@ -134,6 +141,67 @@ TEST_F(State, ACycleIsAClearError) {
                                }(ref, &late);
                            }));
     EXPECT_THAT([&] { await(container.future(late)); }, testing::ThrowsMessage<Error>(HasSubstr("late -> late")));
+}
+
+TEST_F(State, StackedDiamondsAreCheckedForCyclesWithoutWalkingEachPath) {
+    // The top of 64 layers has 2^64 paths down to the input.
+    constexpr int layers = 64;
+    std::deque<Provider<int>> sides;
+    for (int layer = 0; layer < layers; ++layer) {
+        for (int side = 0; side < 2; ++side) {
+            sides.emplace_back("side", [this, &sides, layer](Ref ref) {
+                if (layer == 0)
+                    return ref.watch(input);
+                return std::max(ref.watch(sides[2 * layer - 2]), ref.watch(sides[2 * layer - 1])) + 1;
+            });
+        }
+    }
+    EXPECT_EQ(container.read(sides.back()), layers);
+    container.set(input, 2);
+    EXPECT_EQ(container.read(sides.back()), layers + 1);
+}
+
+class Greeting : public Notifier<QString> {
+public:
+    explicit Greeting(QStringList* events) : events_(events) {}
+    ~Greeting() override { *events_ << "greeting gone"; }
+    QString build(Ref) override { return "hello"; }
+
+private:
+    QStringList* events_;
+};
+
+class Answer : public Notifier<QString> {
+public:
+    QString build(Ref) override { return "answer"; }
+};
+
+TEST_F(State, AnOverrideRebuildsAProviderThatIsBuiltAndListenedTo) {
+    const Provider<int> doubled("doubled", [&](Ref ref) { return ref.watch(input) * 2; });
+    container.listen(&owner, doubled, [&](int n) { events << QString::number(n); });
+    container.overrideWithValue(input, 5);
+    container.overrideWith(doubled, Provider<int>("tripled", [&](Ref ref) { return ref.watch(input) * 3; }));
+    container.set(input, 6);
+
+    // The replacement is another class: the old object must not serve it.
+    const NotifierProvider<Greeting> greeting("greeting", [&](Scope) { return std::make_shared<Greeting>(&events); });
+    container.listen(&owner, greeting, [&](const QString& text) { events << text; });
+    container.overrideWith(greeting, NotifierProvider<Answer>("answer"));
+    EXPECT_THAT(events, ElementsAre("10", "15", "18", "greeting gone", "answer"));
+}
+
+TEST_F(State, OnlyTheHandleOfTheCurrentBuildInvalidatesIt) {
+    std::vector<Ref> refs;
+    const Provider<int> counted("counted", [&](Ref ref) {
+        refs.push_back(ref);
+        return int(refs.size());
+    });
+    container.listen(&owner, counted, [&](int n) { events << QString::number(n); });
+    refs.back().invalidateSelf();
+    settle();
+    refs.front().invalidateSelf();
+    settle();
+    EXPECT_THAT(events, ElementsAre("2"));
 }
 
 TEST_F(State, AFailedBuildIsTriedAgainAndItsRecoveryReachesWatchers) {

@@ -144,7 +144,9 @@ TEST_F(UpdateDialog, AForcedReleaseShowsHoweverFastTheAnswerAndCannotBeClosed) {
     repository->release.minSupportedVersionCode = 121;
     app.overrideWithValue(appUpdateRepositoryProvider, repository);
     files.quirks = {{.cutAfter = 2500, .stall = true}};
-    open();
+    // The check at start may end before the shell, and its prompt, are there.
+    check();
+    show();
 
     for (const char* next : {"Update Now", "Cancel"}) {
         window.waitFor(next);

@@ -23,9 +23,14 @@ struct UpdateScreen : UpdateWorld {
     /// Runs the check at start and waits for its dialog.
     void open(const QList<std::pair<QString, QJsonValue>>& changes = {}) {
         publish(changes);
+        show();
+        app.notifier(appUpdateNotifierProvider).checkAtStart();
+        window.waitFor(window.t().appUpdate.dialogTitle());
+    }
+
+    void show() {
         window.showPage(ui::column(
             {ui::view<UpdatePrompt>(), ui::page(ui::NestedAppBar("Home", {ui::view<DeferredUpdateButton>()}), {})}));
-        window.waitFor(window.t().appUpdate.dialogTitle());
     }
 
     void serveInstaller() {

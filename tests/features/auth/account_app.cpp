@@ -1,26 +1,18 @@
 #include "account_app.h"
 
+#include "app/routes.h"
+#include "core/notification/in_app_notification_controller.h"
+#include "core/router/router_view.h"
 #include "core/widget/kit.h"
 #include "features/auth/data/device_binding.h"
 #include "features/auth/notifier/offers.h"
 #include "features/auth/notifier/user_sessions.h"
 #include "features/auth/notifier/user_subscription.h"
 #include "features/auth/view/account_paths.h"
-#include "features/auth/view/email_verified_page.h"
-#include "features/auth/view/forgot_password_page.h"
-#include "features/auth/view/login_page.h"
-#include "features/auth/view/profile_page.h"
-#include "features/auth/view/register_page.h"
+#include "features/intro/intro_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
 
 namespace zz::test {
-namespace {
-
-template <class Page> Route routeTo(const char* path) {
-    return {path, [](const Location&) { return ui::view<Page>(); }};
-}
-
-} // namespace
 
 AccountWorld::AccountWorld() {
     const QJsonObject server{{"country", "Germany"}, {"city", "Berlin"}, {"url", "trojan://x@de.example.test:443"}};
@@ -35,14 +27,16 @@ AccountApp::AccountApp(AccountWorld& world, const Variant& variant)
     : BackendRun(world.service), window(*this, variant), world_(world) {
     overrideWithValue(deviceIdProvider, [] { return completed(std::optional(testDevice)); });
 
-    window.showPage(ui::page(ui::NestedAppBar("Home"), {}));
-    RouteTable table = window.router().table();
-    table.routes.insert(table.routes.end(),
-                        {routeTo<LoginPage>(accountPaths::login), routeTo<RegisterPage>(accountPaths::registration),
-                         routeTo<ForgotPasswordPage>(accountPaths::forgotPassword),
-                         routeTo<ProfilePage>(accountPaths::profile),
-                         routeTo<EmailVerifiedHandlerPage>(accountPaths::emailVerified)});
+    await(notifier(introNotifierProvider).complete());
+    // The app's own table, less what would read the account, the catalogue or the tunnel before a test asks for it:
+    // the navigation beside the pages, and the home page.
+    RouteTable table = routeTable(*this);
+    table.shell = [](ui::Node pages) { return pages; };
+    std::ranges::find(table.routes, "/", &Route::path)->page = [](const Location&) {
+        return ui::page(ui::NestedAppBar("Home"), {});
+    };
     window.router().setTable(std::move(table));
+    window.show(ui::routerView());
 }
 
 std::optional<backend::User> AccountApp::restore() {

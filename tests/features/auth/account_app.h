@@ -1,4 +1,5 @@
-/// The account's five pages in a real window, on the real backend link, against the local service and its shop.
+/// The account's pages in a real window, under the app's own route table, on the real backend link, against the local
+/// service and its shop.
 #pragma once
 
 #include "features/auth/notifier/current_user.h"

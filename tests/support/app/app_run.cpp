@@ -1,6 +1,8 @@
 #include "support/app/app_run.h"
 
 #include "app/tray.h"
+#include "async/background.h"
+#include "async/jobs.h"
 #include "core/directories/app_directories.h"
 #include "core/localization/locale_preferences.h"
 #include "core/preferences/preferences_store.h"
@@ -10,6 +12,7 @@
 #include "core/widget/focus.h"
 #include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
+#include "net/connection.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -47,7 +50,7 @@ QAction* findItem(const QMenu& menu, const QString& text) {
 } // namespace
 
 AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options)
-    : seams_(world.service.access()) {
+    : service_(world.service), seams_(world.service.access()) {
     setProcessSettings(world.service.settings());
     ui::setMotionEnabled(false);
     ui::setKeyboardInUse(false);
@@ -76,6 +79,11 @@ AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions
 
 AppProcessStandIn::~AppProcessStandIn() {
     (*core_)->release();
+    // A request that the service holds would otherwise outlive the app, waiting for an answer or a clock.
+    waitUntil([this] {
+        service_.dropConnections();
+        return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
+    });
     settleBackground();
     app_.reset();
     settleBackground();

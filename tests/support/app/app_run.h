@@ -52,6 +52,7 @@ protected:
     MainWindow& window() const { return app_->window(); }
 
 private:
+    sandbox::LocalService& service_;
     BackendInstalls installs_;
     sandbox::ServiceSeams seams_;
     StreamController<QString> laterStarts_;

@@ -20,11 +20,12 @@ Icon iconOf(const UpdateDownloadState& download, qint64 versionCode) {
 } // namespace
 
 void UpdatePrompt::init() {
-    listen(appUpdateNotifierProvider, [this](const AppUpdateState& state) {
+    const auto offer = [this](const AppUpdateState& state) {
         if (state.versionInfo)
             detach(NewVersionDialog::show(this, *state.versionInfo), "new version dialog");
-    });
-    later([this] { notifier(appUpdateNotifierProvider).checkAtStart(); });
+    };
+    listen(appUpdateNotifierProvider, offer);
+    offer(read(appUpdateNotifierProvider));
 }
 
 Node DeferredUpdateButton::build() {

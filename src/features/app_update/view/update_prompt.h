@@ -5,8 +5,8 @@
 
 namespace zz {
 
-/// Opens the dialog whenever a check finds a release, and starts the first check: only once it listens, or a fast
-/// answer would be lost. It has no look of its own and lives in the shell.
+/// Opens the dialog whenever a check finds a release, also one that ended before the prompt was there: the check at
+/// start begins as the shell appears. It has no look of its own and lives in the shell.
 class UpdatePrompt final : public ui::View {
 public:
     void init() override;

@@ -4,7 +4,6 @@
 #include "core/appwrite/appwrite_providers.h"
 #include "core/appwrite/connect_stage.h"
 #include "core/haptic/haptic_service.h"
-#include "core/services/app_process.h"
 #include "core/utils/country_names.h"
 #include "core/widget/kit.h"
 #include "features/server/notifier/selected_server_notifier.h"
@@ -64,18 +63,17 @@ Node ServerList::build() {
 
 Node ServerList::body() {
     const Translations& t = texts();
-    // Offline mode lasts for the run: the way back is a new start.
-    if (watch(appwriteOfflineModeProvider)) {
-        return scroll(emptyBody(Icon::cloudOff, t.errors.serverUnavailable(),
-                                tonalButton(t.bootstrap.fatal.retry(), [this] { restartApp(scope()); })));
-    }
+    // Offline mode lasts for the run.
+    if (watch(appwriteOfflineModeProvider))
+        return scroll(emptyBody(Icon::cloudOff, t.errors.serverUnavailable()));
     const auto servers = watch(serverListProvider);
     if (servers.hasValue() && (servers.isData() || !servers.value().isEmpty()))
         return rows(servers.value());
     if (servers.isLoading())
-        return scroll(SliverLoadingBodyPlaceholder(t.account.payment.updatingServers()));
-    return scroll(SliverErrorBodyPlaceholder(appwriteErrorText(servers.error(), t),
-                                             tonalButton(t.bootstrap.retry(), [this] { reloadServers(scope()); })));
+        return scroll(SliverLoadingBodyPlaceholder());
+    return scroll(SliverErrorBodyPlaceholder(
+        appwriteErrorText(servers.error(), t),
+        tonalButton(t.general.refreshServers(), [this] { reloadServers(scope()); }).key("reload")));
 }
 
 Node ServerList::rows(const QList<ServerEntity>& servers) {
@@ -93,9 +91,11 @@ Node ServerList::rows(const QList<ServerEntity>& servers) {
 }
 
 Node RefreshServersButton::build() {
-    return iconButton(Icon::refresh, texts().general.refreshServers(), [this] { return refresh(); })
+    const Translations& t = texts();
+    return iconButton(Icon::refresh, t.general.refreshServers(), [this] { return refresh(); })
         .spinning(refreshing_)
-        .enabled(!watch(appwriteOfflineModeProvider));
+        .enabled(!watch(appwriteOfflineModeProvider))
+        .tooltip(refreshing_ ? t.account.payment.updatingServers() : t.general.refreshServers());
 }
 
 Task<> RefreshServersButton::refresh() {
