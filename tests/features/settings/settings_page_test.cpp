@@ -140,21 +140,21 @@ TEST_F(SettingsPage, TheLogLevelOffersFourAndShowsAnyStoredOne) {
 
 TEST_F(SettingsPage, TheTestIntervalIsChosenInWholeMinutes) {
     const QString interval = t.config.urlTestInterval();
-    EXPECT_TRUE(window.shows(t.config.interval.hours(17))) << "60,000 s";
+    EXPECT_TRUE(window.shows("17 h")) << "60,000 s";
     window.click(interval);
     window.click("OK");
     EXPECT_THAT(stored("url-test-interval"), Optional(PreferenceValue(qint64(3600)))) << "it opens at its end";
-    EXPECT_TRUE(window.shows(t.config.interval.hours(1)));
+    EXPECT_TRUE(window.shows("1 h"));
 
     window.click(interval);
     window.press(Qt::Key_Home);
     window.press(Qt::Key_Right);
     window.click("OK");
     EXPECT_THAT(stored("url-test-interval"), Optional(PreferenceValue(qint64(60)))) << "1 + 59/60 minutes";
-    EXPECT_TRUE(window.shows(t.config.interval.minutes(1)));
+    EXPECT_TRUE(window.shows("1 min"));
 
     await(app.notifier(ConfigOptions::urlTestInterval).update(std::chrono::seconds(20)));
-    EXPECT_TRUE(window.shows(t.config.interval.seconds(20)));
+    EXPECT_TRUE(window.shows("20 s"));
     window.click(interval);
     window.press(Qt::Key_Right);
     window.click("OK");

@@ -3,6 +3,7 @@
 #include "base/encoding.h"
 #include "core/preferences/config_options.h"
 #include "core/preferences/general_preferences.h"
+#include "core/utils/duration_formatter.h"
 #include "core/utils/validators.h"
 #include "core/widget/kit.h"
 #include "core/widget/preference_rows.h"
@@ -22,18 +23,8 @@ constexpr double mostMinutes = 60;
 /// Not 59: one step of the slider is 59/60 of a minute, and a value is cut to whole minutes.
 constexpr int minuteSteps = 60;
 
-/// In the duration's largest unit, rounded.
 QString approximately(seconds duration, const Translations& t) {
-    const auto& units = t.config.interval;
-    const qint64 total = duration.count();
-    const auto in = [total](qint64 unit) { return qint64(std::llround(double(total) / double(unit))); };
-    if (total >= 86'400)
-        return units.days(in(86'400));
-    if (total >= 3'600)
-        return units.hours(in(3'600));
-    if (total >= 60)
-        return units.minutes(in(60));
-    return units.seconds(total);
+    return approximateDuration(duration, t.locale());
 }
 
 std::optional<int> parsePort(const QString& text) {
