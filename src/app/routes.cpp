@@ -3,10 +3,17 @@
 #include "app/account_routes.h"
 #include "app/root_scaffold.h"
 #include "features/app_update/view/update_prompt.h"
+#include "features/config_option/view/per_app_proxy_page.h"
+#include "features/config_option/view/vpn_exceptions_page.h"
 #include "features/home/view/home_page.h"
 #include "features/intro/intro_notifier.h"
 #include "features/intro/view/intro_page.h"
+#include "features/log/view/logs_page.h"
 #include "features/notice/view/notices_page.h"
+#include "features/settings/view/about_page.h"
+#include "features/settings/view/settings_page.h"
+#include "features/settings/view/settings_paths.h"
+#include "features/support/view/support_chat_page.h"
 
 namespace zz {
 namespace {
@@ -31,6 +38,11 @@ std::vector<Route> routes() {
         {homePath, [](const Location&) { return view<HomePage>(homeActions()); }},
         {introPath, open<IntroPage>, false},
         {noticesPath, open<NoticesPage>},
+        {settingsPaths::settings, open<SettingsOverviewPage>},
+        {settingsPaths::perAppProxy, open<PerAppProxyPage>},
+        {settingsPaths::vpnExceptions, open<VpnExceptionsPage>},
+        {settingsPaths::logs, open<LogsOverviewPage>},
+        {settingsPaths::about, [](const Location&) { return view<AboutPage>(&SupportChatPage::open); }},
     };
 
     std::ranges::move(accountRoutes(), std::back_inserter(table));

@@ -71,6 +71,30 @@ TEST_F(CoreLog, ReadsWhateverPiecesTheWriterLeaves) {
     }
 }
 
+TEST_F(CoreLog, ALongUnreadStretchGivesTheSameLastLinesAsAWholeRead) {
+    // Short lines, and lines so long that only a stretch of megabytes holds enough of them.
+    for (const auto [count, length] : {std::pair{5000, 40}, std::pair{600, 3'550}}) {
+        QFile::remove(path);
+        QStringList expected;
+        QByteArray text;
+        for (int number = 1; number <= count; ++number) {
+            const QByteArray line = QByteArray(length + number % 7, 'x') + QByteArray::number(number);
+            text += line + (number == count ? "\r" : number % 3 ? "\n" : "\r\n");
+            if (number > count - int(LogTail::maxLines))
+                expected << QString::fromLatin1(line);
+        }
+        append(text);
+        LogTail tail;
+        tail.read(path);
+        EXPECT_EQ(tail.lines(), expected) << length;
+
+        // The other half of the last line break.
+        append("\nnext\n");
+        tail.read(path);
+        EXPECT_EQ(tail.lines().mid(tail.lines().size() - 2), (QStringList{expected.last(), "next"}));
+    }
+}
+
 TEST_F(CoreLog, AShorterFileIsReadFromItsBeginning) {
     LogTail tail;
     writeFile(path, "a long first line\n");

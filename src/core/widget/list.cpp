@@ -51,6 +51,10 @@ public:
     Delegate(const List::Props& props, QListView* view) : QAbstractItemDelegate(view), props_(props), view_(*view) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        // Until the list has its place it has no width worth measuring rows for: its resize lays them out again.
+        // A uniform list measures only its first row, and keeps that.
+        if (!props_.uniform && !view_.testAttribute(Qt::WA_Resized))
+            return {1, rowHeight};
         const int width = view_.viewport()->width();
         return {1, index.row() < props_.count ? props_.delegate.height(index.row(), width) : 0};
     }

@@ -13,4 +13,8 @@ struct VpnExceptions {
     static const PreferenceProvider<bool> enabled;
 };
 
+/// The form in which a typed entry is kept: a domain in lower-case ASCII (it stands for its subdomains too), an
+/// address, or a subnet as its full address and prefix length. None for anything else, a web address included.
+std::optional<QString> vpnExceptionEntry(const QString& typed);
+
 } // namespace zz

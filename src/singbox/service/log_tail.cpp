@@ -13,6 +13,8 @@ namespace {
 
 /// Windows may hold back the notice of a change for as long as the writer keeps the file open.
 constexpr auto pollInterval = 1s;
+/// How much of the end of a long unread stretch is looked at first for the lines that are kept.
+constexpr qint64 firstWindow = 64 * 1024;
 
 /// How many bytes at the end are the beginning of a character whose rest is yet to be written.
 qsizetype unfinishedLength(QByteArrayView bytes) {
@@ -43,6 +45,37 @@ QStringList lastLinesOf(QStringView text) {
         text.truncate(start);
     }
     return lines;
+}
+
+/// Just after the first line break of `bytes`, or -1 without one, and how many line breaks follow that one.
+std::pair<qsizetype, qsizetype> lineBreaksOf(QByteArrayView bytes) {
+    qsizetype afterFirst = -1;
+    qsizetype following = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (afterFirst < 0)
+            afterFirst = i + 1;
+        else
+            ++following;
+    }
+    return {afterFirst, following};
+}
+
+/// Where reading may begin, at or after `offset`, and still find every line that is kept: a first read of a log of
+/// megabytes needs only its end.
+qint64 startOfKeptLines(QFile& file, qint64 offset) {
+    const qint64 size = file.size();
+    for (qint64 window = firstWindow; window < size - offset; window *= 4) {
+        if (!file.seek(size - window))
+            break;
+        const auto [afterFirst, following] = lineBreaksOf(file.read(window));
+        if (afterFirst >= 0 && following >= LogTail::maxLines)
+            return size - window + afterFirst;
+    }
+    return offset;
 }
 
 /// One listener's watch on the file.
@@ -113,6 +146,11 @@ void LogTail::read(const QString& path) {
         throw Error("cannot open '" + path + "': " + file.errorString());
     if (file.size() < offset_)
         restart();
+    if (const qint64 start = startOfKeptLines(file, offset_); start > offset_) {
+        lines_.clear();
+        offset_ = start;
+        endedInCarriageReturn_ = false;
+    }
     QByteArray bytes = file.seek(offset_) ? file.readAll() : QByteArray();
     if (file.error() != QFile::NoError)
         throw Error("cannot read '" + path + "': " + file.errorString());

@@ -1,6 +1,7 @@
 #include "core/utils/byte_formatter.h"
 #include "core/utils/country_names.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/duration_formatter.h"
 #include "core/utils/text_direction.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,24 @@ TEST(TextDirection, RightToLeftAboveFortyPercentOfCountedWords) {
     }
     EXPECT_EQ(fieldTextDirection(""), std::nullopt);
     EXPECT_EQ(fieldTextDirection("سلام"), Qt::RightToLeft);
+}
+
+} // namespace
+} // namespace zz
+
+namespace zz {
+namespace {
+
+TEST(ApproximateDuration, TakesTheLargestUnitAndRounds) {
+    using std::chrono::seconds;
+    const std::tuple<seconds, AppLocale, QString> cases[] = {
+        {seconds(0), AppLocale::en, "0 s"},         {seconds(59), AppLocale::en, "59 s"},
+        {seconds(90), AppLocale::en, "2 min"},      {seconds(5'340), AppLocale::en, "1 h"},
+        {seconds(60'000), AppLocale::en, "17 h"},   {seconds(60'000), AppLocale::de, "17 Std."},
+        {seconds(60'000), AppLocale::ja, "17時間"}, {seconds(172'800), AppLocale::ru, "2 дн"},
+    };
+    for (const auto& [duration, locale, expected] : cases)
+        EXPECT_EQ(approximateDuration(duration, locale), expected) << duration.count();
 }
 
 } // namespace

@@ -14,4 +14,8 @@ enum class Tunnel {
 /// Every step runs even if an earlier one failed, and then the process ends. Needs no loaded provider.
 Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel);
 
+/// Empties the preferences but for the language, the region, the finished intro and the store-review flag, and
+/// restarts. A failure of the store ends it where it is, without a restart. Needs the loaded preferences.
+Task<> resetAllSettingsAndRestart(Scope scope);
+
 } // namespace zz

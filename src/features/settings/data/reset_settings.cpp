@@ -1,0 +1,50 @@
+#include "async/background.h"
+#include "async/timing.h"
+#include "core/logger/logger.h"
+#include "core/preferences/legacy_settings_migration.h"
+#include "core/preferences/preferences_provider.h"
+#include "core/services/app_process.h"
+#include "core/state/ambient.h"
+#include "features/connection/notifier/connection_notifier.h"
+#include "features/settings/data/clear_all_data.h"
+
+namespace zz {
+namespace {
+
+constexpr Duration disconnectLimit = 5s;
+/// The language, the region, the finished intro and whether the user rated the app in the store.
+const QStringList keptKeys{"locale", "region", "intro_completed", "store_reviewed_by_user"};
+
+/// Whether the import of an older installation's settings would bring them back at the next start.
+Task<bool> legacySettingsWaiting() {
+    const auto found = co_await attempt(runInBackground(LegacySettingsMigration::findLegacyFile));
+    if (!found)
+        Logger::app().warning("Reset settings: legacy settings lookup failed: " + errorText(found.error()));
+    co_return found && found->has_value();
+}
+
+} // namespace
+
+Task<> resetAllSettingsAndRestart(Scope scope) {
+    const auto stopped = co_await attempt(
+        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).disconnect()));
+    if (!stopped)
+        Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
+
+    const std::shared_ptr<PreferencesStore> preferences = scope.read(sharedPreferencesProvider).value();
+    // One write: the file holds the old settings or the kept ones, never nothing.
+    std::vector<std::pair<QString, std::optional<PreferenceValue>>> changes;
+    for (const auto& [key, value] : preferences->values()) {
+        if (!keptKeys.contains(key))
+            changes.emplace_back(key, std::nullopt);
+    }
+    if (co_await legacySettingsWaiting())
+        changes.emplace_back(LegacySettingsMigration::importedKey, PreferenceValue(true));
+    if (!co_await preferences->change(changes))
+        throw Error("Reset settings: the preferences file could not be written");
+
+    Logger::app().info("All settings reset to defaults (locale & region kept)");
+    restartApp(scope);
+}
+
+} // namespace zz

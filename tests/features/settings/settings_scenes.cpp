@@ -1,0 +1,70 @@
+#include "about_screen.h"
+#include "core/preferences/general_preferences.h"
+#include "core/preferences/per_app_proxy_list.h"
+#include "features/config_option/view/per_app_proxy_page.h"
+#include "features/config_option/view/vpn_exceptions_page.h"
+#include "features/config_option/vpn_exceptions.h"
+#include "features/settings/view/settings_page.h"
+#include "logs_screen.h"
+
+namespace zz::test {
+namespace {
+
+ZZ_SCENE(settings) {
+    SettingsWindow screen(variant);
+    TestWindow& window = screen.window;
+    const Translations& t = window.t();
+    window.showPage(ui::view<SettingsOverviewPage>(), "/settings");
+    window.snapshot("settings");
+
+    const auto visit = [&](const QString& row, const QString& name) {
+        window.click(row);
+        window.snapshot("settings-" + name);
+        window.press(Qt::Key_Escape);
+    };
+    visit(t.settings.general.themeMode(), "theme");
+    visit(t.settings.general.region(), "region");
+    visit(t.config.directDnsAddress(), "text");
+    visit(t.config.urlTestInterval(), "slider");
+    visit(t.config.localDnsPort(), "port");
+    visit(t.settings.clearAll.title(), "clear-all");
+    window.snapshot("settings-end");
+    visit(t.settings.resetAll.tooltip(), "reset");
+}
+
+ZZ_SCENE(settingsLists) {
+    SettingsWindow screen(variant);
+    TestWindow& window = screen.window;
+    const Translations& t = window.t();
+    await(screen.app.notifier(VpnExceptions::includeItems).update({"example.org", "2001:db8::/32"}));
+    await(screen.app.notifier(VpnExceptions::items).update({"192.168.0.0/16"}));
+    window.showPage(ui::view<VpnExceptionsPage>(), "/settings/vpn-exceptions");
+    window.fill(t.settings.vpnExceptions.inputHint(), "not a domain");
+    window.click(t.settings.vpnExceptions.btnDirect());
+    window.snapshot("settings-vpn-exceptions");
+
+    await(screen.app.notifier(Preferences::perAppProxyMode).update(PerAppProxyMode::exclude));
+    await(screen.app.notifier(perAppProxyListProvider).update({"chrome.exe", "Telegram.exe"}));
+    window.showPage(ui::view<PerAppProxyPage>(), "/settings/per-app-proxy");
+    window.snapshot("settings-per-app");
+}
+
+ZZ_SCENE(settingsLogs) {
+    LogsScreen screen(variant);
+    screen.append(coreLine("TRACE", "outbound/vless[proxy]: dial tcp 203.0.113.7:443") +
+                  coreLine("DEBUG", "dns: lookup connectivitycheck.gstatic.com") +
+                  coreLine("INFO", "inbound/mixed[mixed-in]: inbound connection from 127.0.0.1:52814") +
+                  coreLine("WARN", "dns: exchange failed for example.org. IN A: context deadline exceeded") +
+                  coreLine("ERROR", "outbound/direct[direct]: connection refused") + "a line without a level\n");
+    screen.open();
+    screen.window.waitFor("a line without a level");
+    screen.window.snapshot("settings-logs");
+}
+
+ZZ_SCENE(settingsAbout) {
+    AboutScreen screen(variant);
+    screen.window.snapshot("settings-about");
+}
+
+} // namespace
+} // namespace zz::test
