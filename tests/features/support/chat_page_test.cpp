@@ -276,6 +276,8 @@ TEST_F(ChatPage, RepliesCountOnTheBadgeAndAreAnnouncedOnceUntilTheChatIsOpened) 
     app.notifications.click();
     waitUntil([&] { return app.window.shows(t.support.chat.attachFile()); });
     EXPECT_EQ(app.windowRaised, 1);
+    // Opening the chat looks for replies too; that look must not answer for the poll below.
+    app.settleRequests();
     const int whileOpen = desk.reply("I see you are here");
     app.poll();
     EXPECT_EQ(app.notifications.shown().size(), 3);
