@@ -6,13 +6,13 @@
 
 namespace zz {
 
-inline QString requiredText(const Json& object, const char* name) {
+inline QString requiredCoreText(const Json& object, const char* name) {
     if (const auto text = asText(member(object, name)))
         return *text;
     throw Error(QString("\"%1\" is no text").arg(name));
 }
 
-inline qint64 requiredInteger(const Json& object, const char* name) {
+inline qint64 requiredCoreInteger(const Json& object, const char* name) {
     if (const auto integer = asInteger(member(object, name)))
         return *integer;
     throw Error(QString("\"%1\" is no integer").arg(name));

@@ -6,7 +6,7 @@ namespace zz {
 namespace {
 
 ProxyType typeOf(const Json& json) {
-    return member(json, "type").is_null() ? ProxyType::unknown : proxyTypeFromJson(requiredText(json, "type"));
+    return member(json, "type").is_null() ? ProxyType::unknown : proxyTypeFromJson(requiredCoreText(json, "type"));
 }
 
 template <class T> QList<T> listOf(const Json& array, const char* what) {
@@ -22,7 +22,7 @@ template <class T> QList<T> listOf(const Json& array, const char* what) {
 } // namespace
 
 SingboxOutboundGroupItem SingboxOutboundGroupItem::fromJson(const Json& json) {
-    return {requiredText(json, "tag"), typeOf(json), requiredInteger(json, "url-test-delay")};
+    return {requiredCoreText(json, "tag"), typeOf(json), requiredCoreInteger(json, "url-test-delay")};
 }
 
 Json SingboxOutboundGroupItem::toJson() const {
@@ -30,7 +30,7 @@ Json SingboxOutboundGroupItem::toJson() const {
 }
 
 SingboxOutboundGroup SingboxOutboundGroup::fromJson(const Json& json) {
-    SingboxOutboundGroup group{requiredText(json, "tag"), typeOf(json), requiredText(json, "selected")};
+    SingboxOutboundGroup group{requiredCoreText(json, "tag"), typeOf(json), requiredCoreText(json, "selected")};
     if (const Json& items = member(json, "items"); !items.is_null())
         group.items = listOf<SingboxOutboundGroupItem>(items, "items");
     return group;

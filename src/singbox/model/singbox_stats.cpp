@@ -6,12 +6,12 @@ namespace zz {
 
 SingboxStats SingboxStats::fromJson(const Json& json) {
     return {
-        .connectionsIn = requiredInteger(json, "connections-in"),
-        .connectionsOut = requiredInteger(json, "connections-out"),
-        .uplink = requiredInteger(json, "uplink"),
-        .downlink = requiredInteger(json, "downlink"),
-        .uplinkTotal = requiredInteger(json, "uplink-total"),
-        .downlinkTotal = requiredInteger(json, "downlink-total"),
+        .connectionsIn = requiredCoreInteger(json, "connections-in"),
+        .connectionsOut = requiredCoreInteger(json, "connections-out"),
+        .uplink = requiredCoreInteger(json, "uplink"),
+        .downlink = requiredCoreInteger(json, "downlink"),
+        .uplinkTotal = requiredCoreInteger(json, "uplink-total"),
+        .downlinkTotal = requiredCoreInteger(json, "downlink-total"),
     };
 }
 
