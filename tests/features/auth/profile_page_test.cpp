@@ -1,5 +1,6 @@
 #include "account_app.h"
 #include "core/appwrite/appwrite_session_token.h"
+#include "features/auth/notifier/offers.h"
 #include "features/auth/notifier/user_sessions.h"
 #include "features/auth/notifier/user_subscription.h"
 #include "features/connection/notifier/connection_notifier.h"
@@ -134,6 +135,50 @@ TEST_F(Profile, AFailedPasswordChangeKeepsTheDialogAndTheSubscription) {
     EXPECT_EQ(world.ann().password, " a new password ");
 }
 
+TEST_F(Profile, AFailedNameChangeClosesTheDialogAndKeepsTheName) {
+    app.openProfile();
+    const auto changeName = [&] {
+        window.click(t.editName());
+        window.fill(t.newName(), "Anna");
+        window.click(t.save());
+    };
+    world.backend.failWith("PATCH", "/v1/account/name", {503}, 1);
+    changeName();
+    waitUntilClosed();
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("PATCH", "/v1/account/name", mishap.fault, 1);
+        changeName();
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        waitUntilClosed();
+    }
+    EXPECT_TRUE(window.shows("Ann"));
+    EXPECT_EQ(world.ann().name, "Ann");
+    EXPECT_TRUE(window.messages().isEmpty());
+
+    changeName();
+    waitUntilClosed();
+    EXPECT_TRUE(window.shows("Anna"));
+}
+
+TEST_F(Profile, TellsWhyTheMailWasNotSent) {
+    app.openProfile();
+    const QString path = "/v1/account/verification";
+    world.backend.failWith("POST", path, {429}, 1);
+    window.click(t.resendEmail());
+    EXPECT_EQ(app.takeMessage(), app.t.errors.tooManyRequests());
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("POST", path, mishap.fault, 1);
+        window.click(t.resendEmail());
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+    }
+    EXPECT_TRUE(world.backend.accounts.mails.isEmpty());
+    window.click(t.resendEmail());
+    EXPECT_EQ(app.takeMessage(), t.emailSent());
+}
+
 TEST_F(Profile, ChangesTheAddressAndSendsItsMail) {
     world.backend.accounts.add({.email = "taken@example.test"});
     app.openProfile();
@@ -196,6 +241,74 @@ TEST_F(Profile, AnAddressChangeRunsOnceAndOutlivesItsDialog) {
     EXPECT_TRUE(window.messages().isEmpty());
 }
 
+TEST_F(Profile, ClosingADialogDuringItsRequestLeavesNothingBusy) {
+    const QString documents = "/v1/databases/{database}/collections/%1/documents";
+    const auto openPlans = [&] {
+        window.click(t.choosePlan());
+        app.waitForDialog(t.plans.year());
+    };
+    const struct {
+        const char* name;
+        QString method;
+        QString path;
+        std::function<void()> start;
+        std::function<void()> close;
+        std::function<bool()> done;
+    } cases[] = {
+        {"name", "PATCH", "/v1/account/name",
+         [&] {
+             window.click(t.editName());
+             window.fill(t.newName(), "Anna");
+             window.click(t.save());
+         },
+         [&] { window.click(t.cancel()); }, [&] { return window.shows("Anna"); }},
+        {"password", "PATCH", "/v1/account/password",
+         [&] {
+             window.click(t.changePassword());
+             window.fill(t.currentPassword(), testPassword);
+             window.fill(t.newPassword(), "a new password");
+             window.click(t.change());
+         },
+         [&] { window.click(t.cancel()); }, [&] { return world.ann().password == "a new password"; }},
+        {"plans", "GET", documents.arg("plans"), [&] { window.click(t.choosePlan()); },
+         [&] { window.click(t.cancelUpper()); }, [&] { return app.read(availablePlansProvider).isData(); }},
+        {"payment methods", "GET", documents.arg("payment_methods"),
+         [&] {
+             openPlans();
+             window.click(t.plans.year());
+         },
+         [&] { window.click(t.cancel()); }, [&] { return app.server().held().isEmpty(); }},
+        // The deletion asks first; what runs after the answer is the page's, so leaving the page is its closing.
+        {"deletion", "POST", "/v1/functions/*",
+         [&] {
+             window.click(t.deleteAccount());
+             window.click(t.deleteAccountBtn());
+         },
+         [&] { window.router().go("/"); }, [&] { return !app.user() && !world.backend.accounts.find(world.annId); }},
+    };
+    app.openProfile();
+    for (const auto& [name, method, path, start, close, done] : cases) {
+        SCOPED_TRACE(name);
+        app.server().setFault(method, path, Fault::stall, 1);
+        start();
+        waitUntil([&] { return !app.server().held().isEmpty(); });
+        close();
+        settle();
+        EXPECT_FALSE(window.hasModal());
+
+        app.server().release();
+        waitUntil(done);
+        settle();
+        EXPECT_FALSE(window.hasModal());
+        EXPECT_TRUE(window.messages().isEmpty());
+        if (app.user()) {
+            EXPECT_FALSE(window.showsProgress());
+            EXPECT_TRUE(window.isEnabled(t.deleteAccount()));
+        }
+    }
+    EXPECT_EQ(window.location(), "/");
+}
+
 TEST_F(Profile, EndsAnotherSessionEvenIfTheCheckAfterItGetsNoAnswer) {
     openSessionsBesideAPhone();
     EXPECT_TRUE(window.shows("2/5"));
@@ -209,6 +322,16 @@ TEST_F(Profile, EndsAnotherSessionEvenIfTheCheckAfterItGetsNoAnswer) {
     window.waitFor("1/5");
     EXPECT_TRUE(window.shows(t.thisDevice()));
     EXPECT_TRUE(app.user());
+}
+
+TEST_F(Profile, EndingAnotherSessionSignsOutWhenTheCheckFindsThisOneGone) {
+    openSessionsBesideAPhone();
+    world.backend.failWith("GET", "/v1/account/sessions/current", {401}, 1);
+    window.click(t.logout(), 0);
+    app.waitForLocation("/login");
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_FALSE(app.user());
+    EXPECT_TRUE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
 }
 
 TEST_F(Profile, EndingThisDevicesSessionSignsOut) {

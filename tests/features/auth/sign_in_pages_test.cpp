@@ -177,6 +177,60 @@ TEST(LoginPage, TellsEachFailureAndCanTryAgain) {
     app.waitForLocation("/profile");
 }
 
+TEST(LoginPage, AFailureAfterTheSessionOpenedKeepsTheInputAndClosesThatSession) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    const auto& t = app.t.auth;
+    const auto expectInputKept = [&] {
+        EXPECT_FALSE(app.user());
+        EXPECT_TRUE(app.window.isEnabled("#submit"));
+        EXPECT_EQ(app.window.valueOf(t.login.email()), testEmail);
+        EXPECT_EQ(app.window.valueOf(t.register_.password()), testPassword);
+    };
+    world.backend.failWith("GET", "/v1/account", {503}, 1);
+    app.submitLogin();
+    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    expectInputKept();
+    for (const Mishap& mishap : mishaps(app.t)) {
+        SCOPED_TRACE(mishap.name);
+        app.server().setFault("GET", "/v1/account", mishap.fault, 1);
+        app.window.click("#submit");
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.takeMessage(), mishap.text);
+        expectInputKept();
+    }
+    app.window.click("#submit");
+    app.waitForLocation("/profile");
+    // Each try closed the session that the one before it had left open.
+    EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 1);
+}
+
+TEST(LoginPage, ASessionThatCannotBeClosedFirstIsPassedOver) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.restore();
+    const QString current = "/v1/account/sessions/current";
+    QList<Mishap> cases = mishaps(app.t);
+    cases.prepend({"refused", Fault::none, {}});
+    for (const Mishap& mishap : cases) {
+        SCOPED_TRACE(mishap.name);
+        app.window.router().go("/login");
+        settle();
+        if (mishap.fault == Fault::none)
+            world.backend.failWith("DELETE", current, {503}, 1);
+        else
+            app.server().setFault("DELETE", current, mishap.fault, 1);
+        app.submitLogin();
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(10s);
+        app.waitForLocation("/profile");
+        EXPECT_EQ(app.takeMessage(), app.t.auth.login.successMsg());
+        await(app.notifier(currentUserProvider).logout());
+    }
+}
+
 TEST(LoginPage, AFailedCatalogueStillEndsOnTheProfile) {
     AccountWorld world;
     AccountApp app(world);
@@ -321,6 +375,25 @@ TEST(ForgotPasswordPage, TellsEachFailureAndReturnsAfterSuccess) {
     EXPECT_EQ(world.backend.accounts.mails.size(), 1);
 }
 
+TEST(ForgotPasswordPage, LeftDuringTheRequestItSaysNothingAndStays) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.open("/login");
+    app.window.click(app.t.auth.login.forgotPassword());
+    app.server().setFault("POST", "/v1/account/recovery", Fault::stall, 1);
+    requestReset(app, testEmail);
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    app.window.router().pop();
+    settle();
+    EXPECT_EQ(app.window.location(), "/login");
+
+    app.server().release();
+    waitUntil([&] { return !world.backend.accounts.mails.isEmpty(); });
+    settle();
+    EXPECT_EQ(app.window.location(), "/login");
+    EXPECT_TRUE(app.window.messages().isEmpty());
+}
+
 TEST(EmailVerifiedPage, ReadsTheAccountAgainAndMovesOn) {
     AccountWorld world;
     AccountApp app(world);
@@ -334,6 +407,30 @@ TEST(EmailVerifiedPage, ReadsTheAccountAgainAndMovesOn) {
     EXPECT_EQ(app.window.location(), "/profile");
     waitUntil([&] { return !app.window.shows(app.t.account.verifyEmail()); });
     EXPECT_TRUE(app.user()->emailVerification);
+}
+
+TEST(EmailVerifiedPage, LeftWithinItsPauseItGoesNowhereButStillReadsTheAccount) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.logIn();
+    // As the shell does, which this table leaves out.
+    const Subscription watching =
+        app.listen(currentUserProvider, [](const AsyncValue<std::optional<backend::User>>&) {});
+    world.ann().emailVerification = true;
+    app.server().setFault("GET", "/v1/account", Fault::stall, 1);
+    app.window.router().go("/app/auth/verified");
+    settle();
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    app.clock.advance(200ms);
+    app.window.router().go("/");
+    settle();
+    app.clock.advance(500ms);
+    settle();
+    EXPECT_EQ(app.window.location(), "/");
+
+    app.server().release();
+    waitUntil([&] { return app.user() && app.user()->emailVerification; });
+    EXPECT_EQ(app.window.location(), "/");
 }
 
 } // namespace
