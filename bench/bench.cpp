@@ -1,5 +1,8 @@
 #include "bench/bench.h"
 
+#include <QStringList>
+
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -10,15 +13,20 @@ constexpr double nsPerMs = 1e6;
 
 bool missed = false;
 
+/// What a row shows where it has no reference.
+constexpr QChar none(0x2014);
+constexpr QChar times(0x00d7);
+
 QString figure(double value, const QString& unit) {
-    return QString::number(value, 'f', 2) + u' ' + unit;
+    // Small figures such as a share of a core keep their first digits.
+    return QString::number(value, 'f', std::abs(value) < 1 ? 3 : 2) + u' ' + unit;
 }
 
 void printRow(const QString& name, const QString& value, const QString& reference, const QString& ratio,
               const QString& bar, bool met) {
     missed |= !met;
-    std::printf("%-58s %13s %13s %7s %11s  %s\n", qUtf8Printable(name), qUtf8Printable(value),
-                qUtf8Printable(reference), qUtf8Printable(ratio), qUtf8Printable(bar), met ? "ok" : "MISSED");
+    const QStringList fields{name, value, reference, ratio, bar, met ? "ok" : "MISSED"};
+    std::printf("%s\n", qUtf8Printable(fields.join(u'\t')));
     std::fflush(stdout);
 }
 
@@ -47,13 +55,14 @@ std::pair<double, double> bestOfEach(int rounds, const std::function<void()>& fi
 }
 
 void reportRatio(const QString& name, double value, double reference, const QString& unit, double bar) {
+    // A reference of nothing gives no ratio to meet the bar with.
     const double ratio = value / reference;
-    printRow(name, figure(value, unit), figure(reference, unit), QString::number(ratio, 'f', 2), figure(bar, "x"),
-             ratio <= bar);
+    printRow(name, figure(value, unit), figure(reference, unit), QString::number(ratio, 'f', 2) + times,
+             QString::number(bar) + times, reference > 0 && ratio <= bar);
 }
 
 void reportLimit(const QString& name, double value, const QString& unit, double limit) {
-    printRow(name, figure(value, unit), "-", "-", figure(limit, unit), value <= limit);
+    printRow(name, figure(value, unit), none, none, QString::number(limit) + u' ' + unit, value <= limit);
 }
 
 int exitCode() {

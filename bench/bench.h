@@ -1,4 +1,5 @@
-/// Measuring and reporting for the programs that scripts/bench runs. Each prints its rows of one table.
+/// Measuring and reporting for the programs that scripts/bench runs. Each prints its rows of the one table that the
+/// script lays out: a line per figure, its fields apart by tabs (figure, measured, reference, ratio, bar, verdict).
 #pragma once
 
 #include <QElapsedTimer>

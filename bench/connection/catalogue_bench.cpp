@@ -50,7 +50,7 @@ void measure() {
     {
         bench::StallMeter stalls;
         test::waitUntil([&] { return lastIsIn("Berlin") && container.read(appwriteRealtimeProvider)->isConnected(); });
-        bench::reportLimit("longest stall while 5,000 servers load", stalls.longestMs(), "ms", stallLimitMs);
+        bench::reportLimit("catalogue: longest stall, 5,000 servers load", stalls.longestMs(), "ms", stallLimitMs);
     }
     bench::StallMeter stalls;
     QTimer changes;
@@ -61,7 +61,7 @@ void measure() {
     });
     changes.start(5ms);
     test::waitUntil([&] { return lastIsIn("Hamburg"); });
-    bench::reportLimit("longest stall while 5,000 servers change", stalls.longestMs(), "ms", stallLimitMs);
+    bench::reportLimit("catalogue: longest stall, 5,000 servers change", stalls.longestMs(), "ms", stallLimitMs);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const QCoreApplication app(argc, argv);
     const zz::test::TemporaryHome home;
     const double usual = zz::pressToStartMs(5000);
-    zz::bench::reportLimit("press to the core's start, 5,000 servers", usual, "ms", 20);
-    zz::bench::reportRatio("the same with ten times the servers", zz::pressToStartMs(50000), usual, "ms", 10);
+    zz::bench::reportLimit("connect: press to the core's start, 5,000 servers", usual, "ms", 20);
+    zz::bench::reportRatio("connect: the same with 50,000 servers", zz::pressToStartMs(50000), usual, "ms", 10);
     return zz::bench::exitCode();
 }

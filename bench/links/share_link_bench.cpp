@@ -66,7 +66,7 @@ void measureGenerator() {
         sink = generator.generateConfig(servers, selected, Translations(), targets).size();
         sink = ServerConfigGenerator::profileKey(true, selected, servers)->size();
     });
-    bench::reportLimit("automatic choice among 5,000 servers to its document", ms, "ms", generatorLimitMs);
+    bench::reportLimit("links: automatic choice among 5,000 servers to its document", ms, "ms", generatorLimitMs);
 }
 
 /// Links of a megabyte, shaped to hurt a parser that searches what it has already read.
@@ -85,14 +85,14 @@ void measureHostileLinks() {
         const auto parse = [&] { sink = DynamicConfigService().parseUrlToOutbound(link, "t").size(); };
         worst = std::max(worst, bench::bestOf(3, parse));
     }
-    bench::reportLimit("hostile share link of a megabyte", worst, "ms", hostileLimitMs);
+    bench::reportLimit("links: hostile share link of a megabyte", worst, "ms", hostileLimitMs);
 }
 
 } // namespace
 
 int main() {
-    measureParse("VLESS link to outbound / QUrl and QUrlQuery", vlessReality);
-    measureParse("Trojan link to outbound / QUrl and QUrlQuery", trojanWebSocket);
+    measureParse("links: VLESS link to outbound, against QUrl and QUrlQuery", vlessReality);
+    measureParse("links: Trojan link to outbound, against QUrl and QUrlQuery", trojanWebSocket);
     measureGenerator();
     measureHostileLinks();
     return bench::exitCode();
