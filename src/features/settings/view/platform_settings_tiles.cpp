@@ -25,8 +25,9 @@ Node PlatformSettingsTiles::build() {
     watch(autostartSettingsProvider);
     watch(Preferences::autostartHintShown);
 
+    // A check again after an apply keeps the value before it, so the section does not blink.
     const AsyncValue<bool> exempted = watch(microsoftStoreLoopbackFixProvider);
-    if (exempted.isLoading() || exempted.hasError() || !exempted.hasValue() || exempted.value())
+    if (!exempted.hasValue() || exempted.hasError() || exempted.value())
         return {};
     const auto& t = texts().settings;
     return column({SettingsSection(t.recommendations.sectionTitle()),
