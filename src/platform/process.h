@@ -9,6 +9,10 @@ namespace zz::platform {
 /// The full path of the running executable, with the system's own separators. Throws when the system gives none.
 [[nodiscard]] QString executablePath();
 
+/// The folder of the system's own tools, such as cmd.exe, with the system's own separators. Throws where there is none,
+/// as on Linux.
+[[nodiscard]] QString systemFolder();
+
 /// Starts `program`, a full path, as a process that outlives this one. Throws when it cannot be started.
 void startDetached(const QString& program, const QStringList& arguments);
 

@@ -13,6 +13,10 @@ QString executablePath() {
     return path;
 }
 
+QString systemFolder() {
+    throw Error("Linux has no folder of the Windows system tools");
+}
+
 void scheduleRelaunch(const QString& executable) {
     startDetached("/bin/sh", {"-c", R"(sleep 2; exec "$0")", executable});
 }

@@ -22,14 +22,6 @@ constexpr DWORD longestPath = 32768;
     throw Error(QString("%1 failed: %2").arg(call, qt_error_string(static_cast<int>(code))));
 }
 
-QString systemFolder() {
-    std::wstring path(longestPath, L'\0');
-    const UINT length = GetSystemDirectoryW(path.data(), longestPath);
-    if (length == 0 || length >= longestPath)
-        throwLastError("GetSystemDirectoryW");
-    return QString::fromWCharArray(path.data(), length);
-}
-
 QString writeBatchFile(const QByteArray& content) {
     QTemporaryDir folder(temporaryFolder() + "/qzpn_reset_XXXXXX");
     if (!folder.isValid())
@@ -58,6 +50,14 @@ void runBatchFile(const QString& path) {
 }
 
 } // namespace
+
+QString systemFolder() {
+    std::wstring path(longestPath, L'\0');
+    const UINT length = GetSystemDirectoryW(path.data(), longestPath);
+    if (length == 0 || length >= longestPath)
+        throwLastError("GetSystemDirectoryW");
+    return QString::fromWCharArray(path.data(), length);
+}
 
 QString executablePath() {
     std::wstring path(longestPath, L'\0');

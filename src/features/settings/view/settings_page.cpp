@@ -5,6 +5,7 @@
 #include "features/settings/data/clear_all_data.h"
 #include "features/settings/view/advanced_setting_tiles.h"
 #include "features/settings/view/general_setting_tiles.h"
+#include "features/settings/view/platform_settings_tiles.h"
 
 namespace zz {
 
@@ -19,9 +20,10 @@ Node SettingsOverviewPage::build() {
                                         .icon(Icon::deleteForever)
                                         .tone(Tone::error)});
     return page(NestedAppBar(t.pageTitle(), {resetButton}),
-                {SettingsSection(t.general.sectionTitle()), view<GeneralSettingTiles>(), SettingsDivider(),
-                 SettingsSection(t.advanced.sectionTitle()), view<AdvancedSettingTiles>(), SettingsDivider(), clearAll,
-                 space(gap::m)});
+                {// No gap below the platform's group while it shows nothing.
+                 column({view<PlatformSettingsTiles>(), SettingsSection(t.general.sectionTitle())}).gap(0),
+                 view<GeneralSettingTiles>(), SettingsDivider(), SettingsSection(t.advanced.sectionTitle()),
+                 view<AdvancedSettingTiles>(), SettingsDivider(), clearAll, space(gap::m)});
 }
 
 Task<> SettingsOverviewPage::confirmReset() {

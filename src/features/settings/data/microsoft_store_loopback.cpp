@@ -1,0 +1,67 @@
+#include "features/settings/data/microsoft_store_loopback.h"
+
+#include "core/logger/logger.h"
+#include "core/services/child_process.h"
+#include "core/state/scope.h"
+#include "platform/process.h"
+
+#include <QDir>
+
+namespace zz {
+namespace {
+
+const Logger logger("MicrosoftStoreLoopbackFix");
+
+/// By full path: a program of that name in the working folder or on the path must not run in its stead.
+QString systemTool(const Scope& scope, const QString& relativePath) {
+    return QDir::toNativeSeparators(scope.read(systemToolsFolderProvider)() + '/' + relativePath);
+}
+
+} // namespace
+
+const QStringList microsoftStorePackageFamilies{"Microsoft.WindowsStore_8wekyb3d8bbwe",
+                                                "Microsoft.StorePurchaseApp_8wekyb3d8bbwe"};
+
+const Provider<std::function<QString()>> systemToolsFolderProvider("systemToolsFolder", [](Ref) {
+    return std::function<QString()>(platform::systemFolder);
+});
+
+QString microsoftStoreLoopbackCommand() {
+    QStringList exemptions;
+    for (const QString& family : microsoftStorePackageFamilies)
+        exemptions << "CheckNetIsolation.exe LoopbackExempt -a -n=" + family;
+    return "$p = Start-Process -Verb RunAs -WindowStyle Hidden -Wait -PassThru cmd.exe -ArgumentList '/c','" +
+           exemptions.join(" & ") + "'; exit $p.ExitCode";
+}
+
+Task<bool> isMicrosoftStoreLoopbackFixApplied(Scope scope) {
+    QString output;
+    try {
+        const ProcessResult listed =
+            co_await runProcess(systemTool(scope, "CheckNetIsolation.exe"), {"LoopbackExempt", "-s"});
+        output = QString::fromLocal8Bit(listed.output).toLower();
+    } catch (...) {
+        logger.debug("cannot list the loopback exemptions", std::current_exception());
+        co_return false;
+    }
+    // The exit code says nothing that the list does not.
+    for (const QString& family : microsoftStorePackageFamilies) {
+        if (!output.contains(family.toLower()))
+            co_return false;
+    }
+    co_return true;
+}
+
+Task<bool> applyMicrosoftStoreLoopbackFix(Scope scope) {
+    const ProcessResult applied =
+        co_await runProcess(systemTool(scope, "WindowsPowerShell/v1.0/powershell.exe"),
+                            {"-NoProfile", "-NonInteractive", "-Command", microsoftStoreLoopbackCommand()});
+    if (applied.exitCode != 0) {
+        logger.warning(QString("adding the loopback exemptions ended with code %1").arg(applied.exitCode));
+        co_return false;
+    }
+    // A declined prompt or a cmd.exe that could not exempt may still end powershell with 0.
+    co_return co_await isMicrosoftStoreLoopbackFixApplied(scope);
+}
+
+} // namespace zz
