@@ -1,10 +1,13 @@
 /// The real app against a service in the benchmark's process. It announces its first frame and its home page; with
-/// "stress" it then scrolls through the servers and waits for their updates.
+/// "stress" it then scrolls through the servers and waits for their updates. With "real-roots" it is left to the
+/// system's roots and resolver, and announces how long the UI thread stalled until the backend was given up.
 #include "../bench.h"
 #include "app/app.h"
+#include "app/boot/boot_state.h"
 #include "async/timing.h"
 #include "core/services/app_instance.h"
 #include "core/settings/process_settings.h"
+#include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
 #include "milestone.h"
 #include "sandbox/seams/service_seams.h"
@@ -55,20 +58,43 @@ Task<> stress(App& app) {
 }
 
 Task<> measure(sandbox::ServiceAccess access, LinkSource links, bool withStress) {
-    const auto app = co_await lazyBootstrap({.links = links});
+    // The world's notice host signs and encrypts with keys of its own.
+    const auto useNoticeKeys = [folder = qEnvironmentVariable("ZZ_NOTICE_KEYS")](Container& container) {
+        container.overrideWithValue(noticeKeyFolderProvider, folder);
+    };
+    const auto app = co_await lazyBootstrap({.links = links, .prepare = useNoticeKeys});
     co_await app->window().firstFrame();
     bench::announce("paint");
     // Not before: it starts the TLS library, which the released program does later and on another thread.
     const sandbox::ServiceSeams seams(access);
 
-    std::optional<bench::StallMeter> stalls;
-    if (withStress)
-        stalls.emplace();
+    // From here on the app starts TLS, reaches the backend and builds the shell. Its heartbeat would spoil the idle
+    // load, so it goes once it has measured.
+    auto stalls = std::make_unique<bench::StallMeter>();
     co_await PaintWatch("connect").painted.task();
     bench::announce("home");
+    bench::announce("start-stall", stalls->longestMs());
     if (withStress) {
         co_await stress(*app);
         bench::announce("stall", stalls->longestMs());
+    }
+    stalls.reset();
+    co_await delay(systemClock(), 1h);
+}
+
+/// Without the seams the app trusts the system's roots, starts TLS itself and tries the backend, which it cannot trust.
+Task<> measureRealRoots(LinkSource links) {
+    const auto app = co_await lazyBootstrap({.links = links});
+    co_await app->window().firstFrame();
+    bench::announce("paint");
+    {
+        bench::StallMeter stalls;
+        co_await until([&] {
+            const BootState state = app->container().read(bootStateProvider);
+            const BootStatus status = state.statusOf(BootRow::secureConnection);
+            return state.block || status == BootStatus::done || status == BootStatus::failed;
+        });
+        bench::announce("tls-stall", stalls.longestMs());
     }
     co_await delay(systemClock(), 1h);
 }
@@ -81,6 +107,9 @@ int main(int argc, char** argv) {
     setProcessSettings(access.settings);
     const QApplication application(argc, argv);
     const AppInstance instance({});
-    detach(measure(access, instance.linkSource(), QApplication::arguments().contains("stress")));
+    if (QApplication::arguments().contains("real-roots"))
+        detach(measureRealRoots(instance.linkSource()));
+    else
+        detach(measure(access, instance.linkSource(), QApplication::arguments().contains("stress")));
     return QApplication::exec();
 }

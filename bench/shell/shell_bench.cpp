@@ -81,6 +81,9 @@ void prepareHome(const QString& home, sandbox::DemoWorld& world) {
         qputenv(variable, home.toLocal8Bit());
     qputenv("ZZ_SERVICE", QJsonDocument(world.service.access().toJson()).toJson(QJsonDocument::Compact));
     qputenv("ZZ_DNS_PORT", QByteArray::number(world.dnsServer.port()));
+    // Without them the app's first fetch of the notices, at a random time in its run, would fail.
+    world.noticePublisher.writeKeys(home + "/notice-keys");
+    qputenv("ZZ_NOTICE_KEYS", (home + "/notice-keys").toLocal8Bit());
     const QString folder = home + "/Lumerand/ZizuvideZEZ";
     QDir().mkpath(folder);
     QFile preferences(folder + "/preferences.json");
@@ -92,15 +95,35 @@ void measureStart() {
     double bare = INFINITY;
     double paint = INFINITY;
     double home = INFINITY;
+    double stall = INFINITY;
     for (int round = 0; round < rounds; ++round) {
         bare = std::min(bare, Program("bare_window").msUntil("paint"));
         Program app("measured_app");
         const double painted = app.msUntil("paint");
         paint = std::min(paint, painted);
         home = std::min(home, app.msUntil("home") - painted - prescribedPausesMs);
+        stall = std::min(stall, app.await("start-stall"));
     }
     bench::reportRatio("shell: first paint, against a bare window", paint, bare, "ms", 1.5);
     bench::reportLimit("shell: home page after that, beyond the pauses", home, "ms", 300);
+    bench::reportLimit("shell: longest stall from first paint to the home page", stall, "ms", 50);
+}
+
+/// Starting TLS and reading the system's roots take longer than the bare window's whole start, so the app does both
+/// after its first paint and off the UI thread. The seams of the other runs would hide that: here the app has only the
+/// system's roots and resolver, and stalls are counted until it gives the untrusted backend up.
+void measureTrustStart() {
+    double bare = INFINITY;
+    double paint = INFINITY;
+    double stall = INFINITY;
+    for (int round = 0; round < rounds; ++round) {
+        bare = std::min(bare, Program("bare_window").msUntil("paint"));
+        Program app("measured_app", {"real-roots"});
+        paint = std::min(paint, app.msUntil("paint"));
+        stall = std::min(stall, app.await("tls-stall"));
+    }
+    bench::reportRatio("shell: first paint with the system's roots, against a bare window", paint, bare, "ms", 1.5);
+    bench::reportLimit("shell: longest stall, system roots, until the backend fails", stall, "ms", 50);
 }
 
 void measureRest() {
@@ -141,6 +164,7 @@ int main(int argc, char** argv) {
     sandbox::DemoWorld world;
     prepareHome(home.path(), world);
     measureStart();
+    measureTrustStart();
     measureRest();
     measureStalls(world.service.backend.database);
     return bench::exitCode();

@@ -1,8 +1,10 @@
+#include "app/tray.h"
 #include "app_fixture.h"
 #include "core/appwrite/appwrite_providers.h"
 #include "core/appwrite/connect_stage.h"
 #include "core/directories/app_directories.h"
 #include "core/preferences/preferences_store.h"
+#include "features/rule_sets/bundled_rule_sets_service.h"
 #include "features/server/notifier/server_list_notifier.h"
 #include "platform/registry.h"
 #include "platform/system_proxy.h"
@@ -103,6 +105,78 @@ TEST_F(BootGate, GoingOfflineDropsALateAnswer) {
     EXPECT_TRUE(app.container().read(appwriteOfflineModeProvider));
     EXPECT_NE(await(app.container().future(appwriteClientProvider))->endpoint(), server.url("/v1"));
     EXPECT_FALSE(app.shows(germany));
+}
+
+TEST_F(BootGate, ARetryDropsALateAnswerOfTheRunBefore) {
+    std::vector<Completer<backend::Client>> searches;
+    const auto search = [&](Container& container) {
+        container.overrideWith(appwriteClientProvider, AsyncProvider<backend::Client>("client", [&](Ref) {
+                                   searches.emplace_back();
+                                   return searches.back().task();
+                               }));
+    };
+    const auto clientAt = [](const QString& endpoint) {
+        backend::Client client = backend::createClient();
+        client->setEndpoint(endpoint);
+        return client;
+    };
+    AppRun app(world, {.prepare = search});
+    app.runUntil([&] { return statusOf(app, BootRow::secureConnection) == BootStatus::running; });
+    app.clock.advance(120s);
+    app.runUntilShown(t.bootstrap.errors.timeout());
+    app.click(t.bootstrap.retry());
+    app.runUntil([&] { return searches.size() == 2; });
+
+    searches.front().complete(clientAt("https://late.test/v1"));
+    settle();
+    EXPECT_EQ(statusOf(app, BootRow::secureConnection), BootStatus::running);
+    EXPECT_EQ(statusOf(app, BootRow::appWindow), BootStatus::pending);
+
+    EXPECT_TRUE(app.container().read(appwriteClientProvider).isLoading());
+
+    searches.back().complete(clientAt("https://current.test/v1"));
+    app.runUntil([&] { return statusOf(app, BootRow::secureConnection) == BootStatus::done; });
+    EXPECT_EQ(app.container().read(appwriteClientProvider).value()->endpoint(), "https://current.test/v1");
+    app.passGate();
+}
+
+TEST_F(BootGate, EachStepShowsItselfFirstAndTheRuleSetsMayTakeFiveSeconds) {
+    bool ruleSetsAsked = false;
+    const Completer<std::shared_ptr<BundledRuleSetsService>> never;
+    const auto hang = [&](Container& container) {
+        container.overrideWith(bundledRuleSetsServiceProvider,
+                               AsyncProvider<std::shared_ptr<BundledRuleSetsService>>("ruleSets", [&](Ref) {
+                                   ruleSetsAsked = true;
+                                   return never.task();
+                               }));
+    };
+    AppRun app(world, {.prepare = hang});
+    app.runUntil([&] { return statusOf(app, BootRow::filterRules) == BootStatus::running; });
+    app.clock.advance(60ms - 1ms);
+    EXPECT_FALSE(ruleSetsAsked);
+    app.clock.advance(1ms);
+    EXPECT_TRUE(ruleSetsAsked);
+
+    app.clock.advance(5s - 1ms);
+    EXPECT_EQ(statusOf(app, BootRow::filterRules), BootStatus::running);
+    app.clock.advance(1ms);
+    app.reachHome();
+    EXPECT_EQ(statusOf(app, BootRow::filterRules), BootStatus::failed);
+    EXPECT_TRUE(app.shows(germany));
+}
+
+TEST_F(BootGate, ATrayThatCannotBeMadeDoesNotHoldTheStartUp) {
+    const auto brokenTray = [](Container& container) {
+        container.overrideWith(systemTrayProvider, Provider<std::shared_ptr<SystemTray>>("systemTray", [](Ref) {
+                                   throw Error("no notification area");
+                                   return std::shared_ptr<SystemTray>();
+                               }));
+    };
+    AppRun app(world, {.prepare = brokenTray});
+    app.reachHome();
+    EXPECT_EQ(statusOf(app, BootRow::systemTray), BootStatus::failed);
+    EXPECT_THAT(app.supportFile("app.log").toStdString(), HasSubstr("[system tray] failed"));
+    app.connect();
 }
 
 TEST_F(BootGate, WhenNothingHelpsItClearsAllDataAfterAskingAndStartsAgain) {

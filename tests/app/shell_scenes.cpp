@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "core/preferences/preferences_store.h"
+#include "core/widget/kit_words.h"
 #include "features/notice/notifier/notice_providers.h"
 #include "platform/registry.h"
 
@@ -63,6 +64,12 @@ ZZ_SCENE(home) {
     app.click(app.t().intro.start());
     app.runUntilShown(germany);
     app.snapshot("home");
+    // Only a narrow window has the destinations in a drawer.
+    if (variant.size == ui::minimumWindowSize) {
+        app.click(ui::kitWords(variant.locale).menu);
+        app.snapshot("drawer");
+        app.press(Qt::Key_Escape);
+    }
 
     app.clock.advance(90s); // the notices' start-up delay
     app.runUntil([&] { return app.container().read(noticeUnreadProvider) > 0; });

@@ -5,7 +5,10 @@
 #include "core/preferences/general_preferences.h"
 #include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
+#include "core/theme/icons.h"
 #include "core/theme/theme.h"
+#include "core/widget/focus.h"
+#include "core/widget/kit_words.h"
 #include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
@@ -109,6 +112,85 @@ TEST_F(Shell, WorksFromTheKeyboardAlone) {
     EXPECT_EQ(app.focused(), t.connection.connected());
 }
 
+struct FocusStop {
+    QWidget* control;
+    bool ringShown;
+};
+
+/// Tab goes once round the controls that the top modal leaves reachable.
+std::vector<FocusStop> focusRound(const AppRun& app) {
+    std::vector<FocusStop> round;
+    for (int step = 0; step < 50; ++step) {
+        app.press(Qt::Key_Tab);
+        QWidget* focused = app.host().window()->focusWidget();
+        if (!focused || std::ranges::find(round, focused, &FocusStop::control) != round.end())
+            break;
+        round.push_back({focused, ui::showsFocus(*focused)});
+    }
+    return round;
+}
+
+TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
+    const ui::KitWords words = ui::kitWords(AppLocale::en);
+    struct Screen {
+        const char* name;
+        AppOptions options;
+        std::function<void(AppRun&)> reach;
+        QStringList names;
+    };
+    const Screen screens[] = {
+        {"intro",
+         {.showIntro = true},
+         [](AppRun& app) { app.passGate(); },
+         {t.settings.general.locale(), t.settings.general.region(), t.intro.start()}},
+        {"gate",
+         {},
+         [&](AppRun& app) {
+             world.service.setFault(Fault::refuse);
+             app.runUntilShown(t.bootstrap.errors.connectionFailed());
+         },
+         {t.bootstrap.retry(), t.bootstrap.launchAsIs(), t.bootstrap.screen.skipOffline(),
+          t.bootstrap.netErrorBlock.clearRestart()}},
+        {"home",
+         {},
+         [](AppRun& app) { app.reachHome(); },
+         {t.nav.home(), t.nav.notices(), t.nav.settings(), t.about.pageTitle(), t.connection.tapToConnect(),
+          t.general.refreshServers()}},
+        {"drawer",
+         {.variant = {.size = ui::minimumWindowSize}},
+         [&](AppRun& app) {
+             app.reachHome();
+             app.click(words.menu);
+         },
+         {t.nav.home(), t.nav.notices(), t.nav.settings(), t.logs.pageTitle(), t.about.pageTitle()}},
+        {"failure dialog",
+         {},
+         [](AppRun& app) {
+             app.reachHome();
+             app.click("109: Sweden, Stockholm");
+             app.click("#connect");
+             app.runUntil([&] { return app.hasModal(); });
+         },
+         {words.ok}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        world.setFault(Fault::none);
+        world.service.setFault(Fault::none);
+        AppRun app(world, screen.options);
+        screen.reach(app);
+        QStringList names;
+        for (const FocusStop& stop : focusRound(app)) {
+            const QString name = stop.control->accessibleName();
+            names << name;
+            EXPECT_FALSE(name.isEmpty()) << "a control without a name: " << typeid(*stop.control).name();
+            EXPECT_TRUE(stop.ringShown) << "no focus ring on " << name.toStdString();
+        }
+        for (const QString& name : screen.names)
+            EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is not in " << names.join(" | ").toStdString();
+    }
+}
+
 TEST_F(Shell, WithTheBackendDownItStartsOfflineAndQuitsOnClose) {
     world.service.setFault(Fault::refuse);
     AppRun app(world, {.showIntro = true});
@@ -146,6 +228,37 @@ TEST_F(Shell, NamesTheRunningServerWhenTheSelectionHasMovedOn) {
     app.runUntilShown(t.connection.connected());
     EXPECT_EQ(app.container().read(selectedServerNotifierProvider).id, "103");
     EXPECT_EQ(namedServer(app), germany);
+}
+
+TEST_F(Shell, TheTrayTellsTheStateInItsIconAndTooltip) {
+    AppRun app(world);
+    app.reachHome();
+    const auto expectTray = [&](ui::TrayIconState state, const QString& status) {
+        try {
+            app.runUntil([&] { return app.tray().toolTip() == "ZizuvideZEZ - " + status; });
+        } catch (const Error&) {
+            FAIL() << "the tooltip is \"" << app.tray().toolTip().toStdString() << "\", not " << status.toStdString();
+        }
+        const QImage shown = app.tray().icon().pixmap(32).toImage();
+        EXPECT_EQ(shown, ui::trayIcon(state).pixmap(32).toImage()) << status.toStdString();
+    };
+    using enum ui::TrayIconState;
+    expectTray(disconnected, t.tray.status.disconnected());
+
+    app.core()->script("start", {.hold = true});
+    app.click("#connect");
+    app.runUntil([&] { return app.core()->isHolding(); });
+    expectTray(connecting, t.tray.status.connecting());
+    app.core()->release();
+    expectTray(connected, t.tray.status.connected());
+
+    app.core()->script("stop", {.hold = true});
+    app.click("#connect");
+    app.runUntil([&] { return app.core()->isHolding(); });
+    app.core()->postStatus(R"({"status":"Stopping"})");
+    expectTray(connecting, t.tray.status.disconnecting());
+    app.core()->release();
+    expectTray(disconnected, t.tray.status.disconnected());
 }
 
 TEST_F(Shell, ReportsEachKindOfConnectionFailureOnce) {
