@@ -2,6 +2,7 @@
 
 #include "core/widget/control.h"
 #include "core/widget/scroll_panel.h"
+#include "core/notification/in_app_notification_controller.h"
 #include "support/ui/scene.h"
 #include "support/ui/widget_tree.h"
 #include "support/waiting.h"
@@ -67,6 +68,15 @@ QStringList Driver::messages() const {
             result.append(widget->accessibleName());
     }
     return result;
+}
+
+QString Driver::takeMessage() const {
+    waitUntil([&] { return !messages().isEmpty(); });
+    const QString text = messages().join('|');
+    const auto area = host_.scope().read(inAppNotificationControllerProvider);
+    while (!area->messages().empty())
+        area->dismissToast(area->messages().front().handle);
+    return text;
 }
 
 bool Driver::hasModal() const {
