@@ -1,8 +1,8 @@
 #include "support/ui/driver.h"
 
+#include "core/notification/in_app_notification_controller.h"
 #include "core/widget/control.h"
 #include "core/widget/scroll_panel.h"
-#include "core/notification/in_app_notification_controller.h"
 #include "support/ui/scene.h"
 #include "support/ui/widget_tree.h"
 #include "support/waiting.h"
