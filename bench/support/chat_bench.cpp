@@ -2,6 +2,7 @@
 /// once as the server sends it, and once from the store, on the next start.
 #include "bench/bench.h"
 #include "core/settings/settings.h"
+#include "core/widget/page.h"
 #include "features/auth/notifier/current_user.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QScrollBar>
 
@@ -64,24 +66,48 @@ QAbstractItemView* messageList(const test::TestWindow& window) {
     return nullptr;
 }
 
+/// Runs the event loop as the app does, which hands queued work out a slice at a time. The tests' own waiting runs
+/// all of it at once, and would count what no window ever does.
+void runFor(std::chrono::milliseconds time) {
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void waitAsTheAppRuns(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(30s);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            throw Error("the chat did not show every message");
+        runFor(2ms);
+    }
+}
+
+/// The chat opens in an app that is already on screen, with its fonts and icons loaded: what the first window of a
+/// process costs is the shell's, and is measured there.
+void showTheAppOnce(test::StoreContainer& app) {
+    test::TestWindow window(app);
+    window.showPage(ui::page(ui::NestedAppBar(window.t().support.title()), {}));
+}
+
 /// Opens the page, waits for every message and scrolls to the oldest. Gives the longest stall.
 double openAndScroll(test::StoreContainer& app) {
     test::TestWindow window(app);
     bench::StallMeter stalls;
     window.showPage(ui::view<SupportChatPage>());
-    test::waitUntil([&] {
+    waitAsTheAppRuns([&] {
         const QAbstractItemView* list = messageList(window);
         return list && list->model()->rowCount() == messageCount;
     });
     QScrollBar* bar = messageList(window)->verticalScrollBar();
     for (int step = scrollSteps - 1; step >= 0; --step) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        runFor(5ms);
         bar->setValue(bar->maximum() / scrollSteps * step);
     }
+    runFor(500ms);
+    const double longest = stalls.longestMs();
     test::settle();
-    return stalls.longestMs();
+    return longest;
 }
 
 void measure() {
@@ -98,6 +124,7 @@ void measure() {
         test::StoreContainer app(settings);
         start(app);
         prepare(desk, app);
+        showTheAppOnce(app);
         bench::reportLimit("chat: longest stall, 1,000 messages arrive and scroll", openAndScroll(app), "ms",
                            stallLimitMs);
         test::settleBackground();

@@ -76,7 +76,9 @@ Task<> ChatwootClient::loadMessages() {
         // The server's copy will replace the damaged record.
         failure("Stored chat messages ignored", std::current_exception());
     }
-    return repository->getMessages();
+    // A long history takes a while to show, and as long again to be asked for: a turn each, so the window keeps up.
+    co_await completed();
+    co_await repository->getMessages();
 }
 
 Task<> ChatwootClient::sendMessage(QString content, QString echoId) {

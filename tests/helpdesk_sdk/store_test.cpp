@@ -30,10 +30,16 @@ TEST_F(ChatStore, KeepsEachInstanceApartAcrossRuns) {
     EXPECT_EQ(second.messagesDao->getMessages().size(), 1);
     await(second.messagesDao->clear());
     await(second.conversationDao->deleteConversation());
+    // Read, then stored again under its id with more messages: it reads as stored.
+    EXPECT_EQ(first.conversationDao->getConversation(), talk);
+    ChatwootConversation grown = talk;
+    grown.messages.append(later);
+    await(first.conversationDao->saveConversation(grown));
+    EXPECT_EQ(first.conversationDao->getConversation(), grown);
 
     LocalStorage again(reopenedStore(), "first");
     EXPECT_EQ(again.contactDao->getContact(), ann);
-    EXPECT_EQ(again.conversationDao->getConversation(), talk);
+    EXPECT_EQ(again.conversationDao->getConversation(), grown);
     EXPECT_EQ(again.userDao->getUser(), user);
     EXPECT_EQ(again.messagesDao->getMessages(), (QList{later, earlier}));
     EXPECT_FALSE(second.contactDao->getContact() || second.conversationDao->getConversation() ||

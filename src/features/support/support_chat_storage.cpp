@@ -68,11 +68,19 @@ void moveFile(const QString& from, const QString& to) {
 } // namespace
 
 QString SupportChatStorage::directory() {
-    return applicationSupportFolder() + "/chatwoot";
+    return applicationSupportPath() + "/chatwoot";
 }
 
 QString SupportChatStorage::location() {
-    return installedFolder.isEmpty() ? documentsFolder() : installedFolder;
+    if (!installedFolder.isEmpty())
+        return installedFolder;
+    try {
+        return documentsFolder();
+    } catch (...) {
+        // The store must open somewhere, and never relative to whatever the working folder is.
+        warn("Support chat legacy dir lookup failed: ");
+        return directory();
+    }
 }
 
 Task<> SupportChatStorage::install() {

@@ -12,7 +12,8 @@ public:
 
     /// The chat folder, which may not exist yet.
     static QString directory();
-    /// Where the store opens: the chat folder once `install` has succeeded, and otherwise the user's documents.
+    /// Where the store opens: the chat folder once `install` has succeeded, and otherwise the user's documents, or the
+    /// chat folder again when the documents cannot be found. Never fails.
     static QString location();
 
     /// Gives the number of files moved. A box that is in both folders is dropped from the first. It blocks.

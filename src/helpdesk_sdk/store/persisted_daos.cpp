@@ -27,6 +27,22 @@ template <class Adapter, class Key> auto recordAt(const Box& records, const std:
     return stored ? std::optional(Adapter::read(*stored)) : std::nullopt;
 }
 
+/// A conversation carries its messages, so a long one takes milliseconds to read, and it is read before every request
+/// and poll. Stored values never change in place, so the one read last is good for as long as it is the one stored.
+/// All store work runs on one thread.
+std::optional<ChatwootConversation> conversationAt(const Box& conversations, const std::optional<qint64>& id) {
+    static std::shared_ptr<const Json> readFrom;
+    static ChatwootConversation read;
+    const auto stored = id ? conversations.get(*id) : nullptr;
+    if (!stored)
+        return std::nullopt;
+    if (stored != readFrom) {
+        read = ChatwootConversationAdapter::read(*stored);
+        readFrom = stored;
+    }
+    return read;
+}
+
 } // namespace
 
 std::optional<ChatwootContact> PersistedChatwootContactDao::getContact() const {
@@ -49,7 +65,7 @@ std::optional<qint64> PersistedChatwootConversationDao::linkedId() const {
 }
 
 std::optional<ChatwootConversation> PersistedChatwootConversationDao::getConversation() const {
-    return recordAt<ChatwootConversationAdapter>(store_->conversations, linkedId());
+    return conversationAt(store_->conversations, linkedId());
 }
 
 Task<> PersistedChatwootConversationDao::saveConversation(ChatwootConversation conversation) {

@@ -1,7 +1,6 @@
 #include "account_app.h"
 
 #include "app/routes.h"
-#include "core/notification/in_app_notification_controller.h"
 #include "core/router/router_view.h"
 #include "core/widget/kit.h"
 #include "features/auth/data/device_binding.h"
@@ -71,15 +70,6 @@ void AccountApp::submitLogin(const QString& email, const QString& password) {
     window.fill(t.auth.login.email(), email);
     window.fill(t.auth.register_.password(), password);
     window.click("#submit");
-}
-
-QString AccountApp::takeMessage() {
-    waitUntil([&] { return !window.messages().isEmpty(); });
-    const QString text = window.messages().join('|');
-    const auto area = read(inAppNotificationControllerProvider);
-    while (!area->messages().empty())
-        area->dismissToast(area->messages().front().handle);
-    return text;
 }
 
 void AccountApp::waitForLocation(const QString& path) const {

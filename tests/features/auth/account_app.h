@@ -47,8 +47,6 @@ public:
     /// Fills in the login page and presses its button.
     void submitLogin(const QString& email = testEmail, const QString& password = testPassword);
 
-    /// Waits for a snack bar, dismisses it and gives its text.
-    QString takeMessage();
     void waitForLocation(const QString& path) const;
     /// Waits for one more request to stall, and lets that much time pass.
     void waitOutStall(Duration limit);

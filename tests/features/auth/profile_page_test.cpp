@@ -51,10 +51,10 @@ TEST_F(Profile, ShowsTheAccountAndResendsTheMail) {
         EXPECT_TRUE(window.shows(text)) << qPrintable(text);
 
     window.click(t.resendEmail());
-    EXPECT_EQ(app.takeMessage(), t.emailSent());
+    EXPECT_EQ(app.window.takeMessage(), t.emailSent());
     app.set(appwriteOfflineModeProvider, true);
     window.click(t.resendEmail());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.secureConnection());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.secureConnection());
     EXPECT_EQ(world.backend.accounts.mails.size(), 1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(Profile, AFailedPasswordChangeKeepsTheDialogAndTheSubscription) {
     window.fill(t.currentPassword(), "mistyped");
     window.fill(t.newPassword(), " a new password ");
     window.click(t.change());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.invalidCredentials());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.invalidCredentials());
     UserSubscription& subscription = app.notifier(userSubscriptionProvider);
     await(subscription.refreshSubscription());
     EXPECT_TRUE(subscription.state().isData() && subscription.state().value());
@@ -128,7 +128,7 @@ TEST_F(Profile, AFailedPasswordChangeKeepsTheDialogAndTheSubscription) {
         window.click(t.change());
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
     }
     window.click(t.change());
     waitUntilClosed();
@@ -189,7 +189,7 @@ TEST_F(Profile, ChangesTheAddressAndSendsItsMail) {
                                          std::pair{" anna@example.test ", t.emailChangedMsg()}}) {
         window.fill(t.newEmail(), email);
         window.click(t.change());
-        EXPECT_EQ(app.takeMessage(), message);
+        EXPECT_EQ(app.window.takeMessage(), message);
     }
     EXPECT_TRUE(window.shows("anna@example.test"));
     ASSERT_EQ(world.backend.accounts.mails.size(), 1);
@@ -202,14 +202,14 @@ TEST_F(Profile, AFailedAddressChangeKeepsTheDialogAndFreesItsButton) {
     window.fill(t.newEmail(), "anna@example.test");
     window.fill(t.currentPassword(), "mistyped");
     window.click(t.change());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.invalidCredentials());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.invalidCredentials());
     window.fill(t.currentPassword(), testPassword);
     for (const Mishap& mishap : mishaps(app.t)) {
         app.server().setFault("PATCH", "/v1/account/email", mishap.fault, 1);
         window.click(t.change());
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
         EXPECT_TRUE(window.isEnabled(t.change())) << mishap.name;
     }
     EXPECT_EQ(app.user()->email, testEmail);
@@ -217,7 +217,7 @@ TEST_F(Profile, AFailedAddressChangeKeepsTheDialogAndFreesItsButton) {
     // The address changes, but its mail is refused.
     world.backend.failWith("POST", "/v1/account/verification", {503}, 1);
     window.click(t.change());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.serverUnavailable());
     EXPECT_TRUE(window.isEnabled(t.change()));
     EXPECT_EQ(window.valueOf(t.newEmail()), "anna@example.test");
     EXPECT_EQ(app.user()->email, "anna@example.test");
@@ -314,7 +314,7 @@ TEST_F(Profile, EndsAnotherSessionEvenIfTheCheckAfterItGetsNoAnswer) {
     EXPECT_TRUE(window.shows("2/5"));
     world.backend.failWith("DELETE", "/v1/account/sessions/*", {503}, 1);
     window.click(t.logout(), 0);
-    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.serverUnavailable());
     window.waitFor("Android 14");
 
     app.server().setFault("GET", "/v1/account/sessions/current", Fault::drop);
@@ -355,7 +355,7 @@ TEST_F(Profile, EndsAllSessionsAfterAsking) {
     world.backend.failWith("DELETE", "/v1/account/sessions", {503}, 1);
     window.click(t.logoutAllUpper());
     window.click(t.logoutUpper());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.serverUnavailable());
     EXPECT_TRUE(window.shows(t.activeDevices()));
     EXPECT_TRUE(app.user());
     EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
@@ -417,12 +417,12 @@ TEST_F(Profile, ARefusedDeletionClearsNothing) {
          {sandbox::FunctionResult{.statusCode = 400}, sandbox::FunctionResult{.status = "failed"}}) {
         world.backend.setFunction("delete_account", [=](const sandbox::FunctionCall&) { return refusal; });
         deleteAccount();
-        EXPECT_EQ(app.takeMessage(), "Failed to delete account: " + app.t.errors.generic());
+        EXPECT_EQ(app.window.takeMessage(), "Failed to delete account: " + app.t.errors.generic());
     }
     app.server().setFault("POST", "/v1/functions/*", Fault::stall);
     deleteAccount();
     app.waitOutStall(45s);
-    EXPECT_EQ(app.takeMessage(), "Failed to delete account: " + app.t.errors.secureConnection());
+    EXPECT_EQ(app.window.takeMessage(), "Failed to delete account: " + app.t.errors.secureConnection());
 
     EXPECT_TRUE(window.isEnabled(t.deleteAccount()));
     EXPECT_TRUE(await(AppwriteSessionToken::read(app.secureStorage)));
@@ -432,7 +432,7 @@ TEST_F(Profile, ARefusedDeletionClearsNothing) {
 TEST_F(Profile, DeletesTheAccountAndItsCookies) {
     app.openProfile();
     deleteAccount();
-    EXPECT_EQ(app.takeMessage(), t.deleteAccountDone());
+    EXPECT_EQ(app.window.takeMessage(), t.deleteAccountDone());
     EXPECT_EQ(window.location(), "/");
     EXPECT_FALSE(world.backend.accounts.find(world.annId));
     const backend::Client client = app.connect();

@@ -84,7 +84,7 @@ TEST(RegisterPage, ChecksInOrderAndSendsNothing) {
     };
     for (const auto& [name, email, password, repeated, message] : cases) {
         submitRegistration(app, name, email, password, repeated);
-        EXPECT_EQ(app.takeMessage(), message);
+        EXPECT_EQ(app.window.takeMessage(), message);
     }
     EXPECT_TRUE(world.backend.requests("POST").isEmpty());
 }
@@ -94,7 +94,7 @@ TEST(RegisterPage, AFailureAtAnyStepKeepsTheInputAndFreesTheButton) {
     AccountApp app(world);
     app.open("/register");
     submitRegistration(app, "Ann", testEmail, testPassword, testPassword);
-    EXPECT_EQ(app.takeMessage(), app.t.errors.emailInUse());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.emailInUse());
 
     const std::pair<QString, QString> steps[] = {
         {"POST", "/v1/account"}, {"POST", sessionsPath}, {"POST", "/v1/account/verification"}, {"GET", "/v1/account"}};
@@ -108,7 +108,7 @@ TEST(RegisterPage, AFailureAtAnyStepKeepsTheInputAndFreesTheButton) {
             app.window.click("#submit");
             if (mishap.fault == Fault::stall)
                 app.waitOutStall(30s);
-            EXPECT_EQ(app.takeMessage(), mishap.text);
+            EXPECT_EQ(app.window.takeMessage(), mishap.text);
             EXPECT_FALSE(app.user());
             EXPECT_TRUE(app.window.isEnabled("#submit"));
             EXPECT_EQ(app.window.valueOf(app.t.auth.register_.repeatPassword()), testPassword);
@@ -137,12 +137,12 @@ TEST(LoginPage, ChecksLocallyAndPointsAtTheField) {
     app.open("/login");
     const auto& t = app.t.auth.login;
     app.submitLogin("  ", testPassword);
-    EXPECT_EQ(app.takeMessage(), t.fillAllFields());
+    EXPECT_EQ(app.window.takeMessage(), t.fillAllFields());
     app.submitLogin("ann@example.museum", "short");
-    EXPECT_EQ(app.takeMessage(), t.invalidEmail());
+    EXPECT_EQ(app.window.takeMessage(), t.invalidEmail());
     EXPECT_EQ(app.window.focused(), t.email());
     app.submitLogin(testEmail, "1234567");
-    EXPECT_EQ(app.takeMessage(), t.passwordMin8());
+    EXPECT_EQ(app.window.takeMessage(), t.passwordMin8());
     EXPECT_EQ(app.window.focused(), app.t.auth.register_.password());
     EXPECT_TRUE(world.backend.requests("POST").isEmpty());
 }
@@ -153,7 +153,7 @@ TEST(LoginPage, TellsEachFailureAndCanTryAgain) {
     app.open("/login");
     const auto& t = app.t.auth.login;
     app.submitLogin(testEmail, "not-her-password");
-    EXPECT_EQ(app.takeMessage(), t.invalidCredentials());
+    EXPECT_EQ(app.window.takeMessage(), t.invalidCredentials());
     app.window.fill(app.t.auth.register_.password(), testPassword);
 
     const std::pair<sandbox::ApiError, QString> refusals[] = {
@@ -164,14 +164,14 @@ TEST(LoginPage, TellsEachFailureAndCanTryAgain) {
     for (const auto& [refusal, text] : refusals) {
         world.backend.failWith("POST", sessionsPath, refusal, 1);
         app.window.click("#submit");
-        EXPECT_EQ(app.takeMessage(), text);
+        EXPECT_EQ(app.window.takeMessage(), text);
     }
     for (const Mishap& mishap : mishaps(app.t)) {
         app.server().setFault("POST", sessionsPath, mishap.fault, 1);
         app.window.click("#submit");
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
     }
     app.window.click("#submit");
     app.waitForLocation("/profile");
@@ -335,13 +335,13 @@ TEST(AccountPages, WithoutAClientNothingLeavesTheMachine) {
 
         app.window.router().go("/login");
         app.submitLogin();
-        EXPECT_EQ(app.takeMessage(), expected);
+        EXPECT_EQ(app.window.takeMessage(), expected);
         app.window.router().go("/register");
         submitRegistration(app, "Bob", "bob@example.test", testPassword, testPassword);
-        EXPECT_EQ(app.takeMessage(), expected);
+        EXPECT_EQ(app.window.takeMessage(), expected);
         app.window.router().go("/forgot-password");
         requestReset(app, testEmail);
-        EXPECT_EQ(app.takeMessage(), expected);
+        EXPECT_EQ(app.window.takeMessage(), expected);
         EXPECT_THROW(await(app.notifier(currentUserProvider).sendVerificationEmail()), backend::AppwriteException);
         EXPECT_EQ(connections.seen(), QStringList());
     }
@@ -356,21 +356,21 @@ TEST(ForgotPasswordPage, TellsEachFailureAndReturnsAfterSuccess) {
     for (const auto& [email, text] : {std::pair{"  ", t.enterEmail()}, std::pair{"ann@", t.invalidEmail()},
                                       std::pair{"bob@example.test", t.userNotFound()}}) {
         requestReset(app, email);
-        EXPECT_EQ(app.takeMessage(), text);
+        EXPECT_EQ(app.window.takeMessage(), text);
     }
     world.backend.failWith("POST", "/v1/account/recovery", {429}, 1);
     requestReset(app, testEmail);
-    EXPECT_EQ(app.takeMessage(), t.tooManyRequests());
+    EXPECT_EQ(app.window.takeMessage(), t.tooManyRequests());
     for (const Mishap& mishap : mishaps(app.t)) {
         app.server().setFault("POST", "/v1/account/recovery", mishap.fault, 1);
         app.window.click(t.sendLink());
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
     }
 
     app.window.click(t.sendLink());
-    EXPECT_EQ(app.takeMessage(), t.successMsg());
+    EXPECT_EQ(app.window.takeMessage(), t.successMsg());
     EXPECT_EQ(app.window.location(), "/login");
     EXPECT_EQ(world.backend.accounts.mails.size(), 1);
 }

@@ -50,6 +50,29 @@ TEST(ChatMessage, OnlyTheFirstAttachmentShowsAndNothingFromTheServerIsLocal) {
     }
 }
 
+/// The store writes local times of a fixed form; the server may send any other, and what does not parse has no time.
+TEST(ChatMessage, ReadsTheStoredTimeAndAnyOtherFormThatParses) {
+    const auto local = [](int hour, int millisecond) {
+        return QDateTime(QDate(2026, 1, 15), QTime(hour, 5, 9, millisecond)).toMSecsSinceEpoch();
+    };
+    const QList<std::pair<QString, std::optional<qint64>>> cases{
+        {"2026-01-15 12:05:09.000", local(12, 0)},
+        {"2026-01-15 23:05:09.250", local(23, 250)},
+        {"2026-01-15T12:05:09", local(12, 0)},
+        {"2026-01-15T12:05:09Z", QDateTime(QDate(2026, 1, 15), QTime(12, 5, 9), Qt::UTC).toMSecsSinceEpoch()},
+        {"2026-02-30 12:05:09.000", std::nullopt},
+        {"2026-01-15 12:05:0x.000", std::nullopt},
+        {"2026-01-15 12:05:09,000", local(12, 0)},
+        {"1768478709", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [text, time] : cases) {
+        helpdesk::ChatwootMessage message = operatorSays("[]");
+        message.createdAt = text;
+        EXPECT_EQ(chatMessageOf(message).createdAt, time) << text.toStdString();
+    }
+}
+
 TEST(ChatMessage, TheOperatorShowsWithAPictureThatExistsAndTheUserAsThemselves) {
     helpdesk::ChatwootMessage message = operatorSays("null", "Hi");
     message.sender->avatarUrl = "https://www.gravatar.test/avatar/1?d=404";

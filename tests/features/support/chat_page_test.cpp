@@ -49,9 +49,12 @@ TEST_F(ChatPage, AFirstMessageGoesOutOnceAndTheOperatorsReplyFollows) {
     desk.reply("Which server?");
     app.window.waitFor("Which server?");
     EXPECT_THAT(app.rowsWith("Which server?"), ElementsAre("Olivia\nWhich server?\n" + app.timeOfDay()));
-    app.send("Germany");
+    // Blank text is no message, and a message goes out as the server's copy of it will show.
+    app.send("   ");
+    app.send("  Germany ");
     app.waitForStatus("Germany", t.support.chat.delivered());
     EXPECT_EQ(app.rows().size(), 3);
+    EXPECT_THAT(desk.transcript(), ElementsAre("My tunnel drops", "Which server?", "Germany"));
 }
 
 TEST_F(ChatPage, PicturesAndFilesGoBothWays) {
@@ -91,7 +94,7 @@ TEST_F(ChatPage, AnAttachmentOfMoreThan40MiBIsRefusedBeforeAnythingIsSent) {
     writeFile(path, {});
     QFile(path).resize(largestAttachment + 1);
     app.attach(path);
-    EXPECT_EQ(app.takeMessage(), t.support.chat.attachmentTooLarge());
+    EXPECT_EQ(app.window.takeMessage(), t.support.chat.attachmentTooLarge());
     EXPECT_THAT(app.rowsWith("capture.bin"), IsEmpty());
 
     QFile(path).resize(largestAttachment);
@@ -184,7 +187,7 @@ TEST_F(ChatPage, TheChatStartsOverWhenTheServerForgetsItsContactButAtMostOnceIn3
     const QString forgotten = desk.contacts().at(0).sourceId;
     desk.forgetContacts();
     app.send("lost");
-    EXPECT_EQ(app.takeMessage(), t.support.conversationClosedRetry());
+    EXPECT_EQ(app.window.takeMessage(), t.support.conversationClosedRetry());
     waitUntil([&] { return app.window.shows(t.support.chat.emptyChat()); });
     app.send("again");
     app.waitForStatus("again", t.support.chat.sent());
@@ -197,7 +200,7 @@ TEST_F(ChatPage, TheChatStartsOverWhenTheServerForgetsItsContactButAtMostOnceIn3
     EXPECT_THAT(app.window.messages(), IsEmpty());
     app.clock.advance(2s);
     app.window.click("too soon");
-    EXPECT_EQ(app.takeMessage(), t.support.conversationClosedRetry());
+    EXPECT_EQ(app.window.takeMessage(), t.support.conversationClosedRetry());
     waitUntil([&] { return app.window.shows(t.support.chat.emptyChat()); });
 
     // A failure that merely mentions 404 is no reason.

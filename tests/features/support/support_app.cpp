@@ -2,7 +2,6 @@
 
 #include "async/background.h"
 #include "async/jobs.h"
-#include "core/notification/in_app_notification_controller.h"
 #include "core/widget/kit.h"
 #include "features/auth/data/device_binding.h"
 #include "features/support/notifier/support_notifications.h"
@@ -154,15 +153,6 @@ void SupportApp::waitUntilSent(const QString& line) const {
         return found.size() == 1 && (found[0].endsWith('\n' + t.support.chat.sent()) ||
                                      found[0].endsWith('\n' + t.support.chat.delivered()));
     });
-}
-
-QString SupportApp::takeMessage() {
-    waitUntil([&] { return !window.messages().isEmpty(); });
-    const QString text = window.messages().join('|');
-    const auto area = read(inAppNotificationControllerProvider);
-    while (!area->messages().empty())
-        area->dismissToast(area->messages().front().handle);
-    return text;
 }
 
 QString SupportApp::timeOfDay() const {

@@ -90,8 +90,6 @@ public:
     void waitForStatus(const QString& line, const QString& status) const;
     /// Until the server has it: sent, or delivered when its echo came too.
     void waitUntilSent(const QString& line) const;
-    /// Waits for a toast or snack bar, dismisses it and gives its text.
-    QString takeMessage();
     /// As the chat writes the time of a message sent now.
     QString timeOfDay() const;
     /// The support button's count, or empty.

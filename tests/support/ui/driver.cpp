@@ -1,5 +1,6 @@
 #include "support/ui/driver.h"
 
+#include "core/notification/in_app_notification_controller.h"
 #include "core/widget/control.h"
 #include "core/widget/scroll_panel.h"
 #include "support/ui/scene.h"
@@ -67,6 +68,15 @@ QStringList Driver::messages() const {
             result.append(widget->accessibleName());
     }
     return result;
+}
+
+QString Driver::takeMessage() const {
+    waitUntil([&] { return !messages().isEmpty(); });
+    const QString text = messages().join('|');
+    const auto area = host_.scope().read(inAppNotificationControllerProvider);
+    while (!area->messages().empty())
+        area->dismissToast(area->messages().front().handle);
+    return text;
 }
 
 bool Driver::hasModal() const {

@@ -24,6 +24,8 @@ public:
     void waitFor(const QString& text) const;
     /// Toasts and snack bars, oldest first.
     QStringList messages() const;
+    /// Waits for a toast or snack bar, then gives all that show, joined by "|", and dismisses them.
+    QString takeMessage() const;
     bool hasModal() const;
     /// Whether a ring or a bar shows, or a control is busy.
     bool showsProgress() const;

@@ -21,8 +21,27 @@ ChatAuthor authorOf(const helpdesk::ChatwootMessage& message) {
             .imageUrl = avatar.contains("?d=404") ? QString() : avatar};
 }
 
+/// The store's own form, "2026-01-10 09:00:00.000" in local time, read without a pattern: a long history has a
+/// thousand of them to read on the UI thread.
+std::optional<QDateTime> storedTimeOf(QStringView text) {
+    constexpr QStringView form = u"0000-00-00 00:00:00.000";
+    if (text.size() != form.size())
+        return std::nullopt;
+    for (qsizetype index = 0; index < form.size(); ++index) {
+        const char16_t c = text[index].unicode();
+        if (form[index] == u'0' ? c < u'0' || c > u'9' : c != form[index])
+            return std::nullopt;
+    }
+    const auto number = [text](qsizetype from, qsizetype length) { return text.sliced(from, length).toInt(); };
+    const QDateTime time(QDate(number(0, 4), number(5, 2), number(8, 2)),
+                         QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)));
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
 std::optional<qint64> timeOf(const QString& text) {
-    const auto time = parseIsoDateTime(text);
+    auto time = storedTimeOf(text);
+    if (!time)
+        time = parseIsoDateTime(text);
     return time ? std::optional(time->toMSecsSinceEpoch()) : std::nullopt;
 }
 

@@ -51,6 +51,7 @@ Node ChatwootChat::inputBar() {
 }
 
 void ChatwootChat::handleSendPressed() {
+    // The server's copy shows trimmed, and replaces this one: what is sent is what will show.
     const QString text = input_.text().trimmed();
     if (text.isEmpty())
         return;

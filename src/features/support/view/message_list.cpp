@@ -2,11 +2,15 @@
 
 #include "core/widget/list.h"
 
+#include <QDeadlineTimer>
+
 namespace zz {
 namespace {
 
 /// More than the tallest window shows.
-constexpr int rowsPerSlice = 40;
+constexpr int rowsMeasuredAtOnce = 40;
+/// The rest are measured in turns this long, since a long text may take a millisecond.
+constexpr auto measuringTurn = 4ms;
 
 } // namespace
 
@@ -51,7 +55,7 @@ MessageRow MessageList::rowAt(int row) const {
 int MessageList::heightOf(int row, int width) {
     width_ = width;
     const QString& text = messageAt(row)->text;
-    if (row >= messages_.size() - rowsPerSlice)
+    if (row >= messages_.size() - rowsMeasuredAtOnce)
         return rowAt(row).height(measured(text));
     const Measure known = measures_.value(text, {.size = {0, ui::lineHeight(ui::TextStyle::body)}});
     if (known.listWidth != width && !nextSlice_.isActive())
@@ -67,11 +71,11 @@ QSize MessageList::measured(const QString& text) {
 }
 
 void MessageList::measureSlice() {
-    int left = rowsPerSlice;
+    const QDeadlineTimer turn(measuringTurn);
     for (const ChatMessage& message : std::as_const(messages_)) {
         if (measures_.value(message.text).listWidth == width_)
             continue;
-        if (left-- == 0)
+        if (turn.hasExpired())
             return nextSlice_.start(0);
         measured(message.text);
     }
