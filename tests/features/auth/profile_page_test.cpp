@@ -166,17 +166,17 @@ TEST_F(Profile, TellsWhyTheMailWasNotSent) {
     const QString path = "/v1/account/verification";
     world.backend.failWith("POST", path, {429}, 1);
     window.click(t.resendEmail());
-    EXPECT_EQ(app.takeMessage(), app.t.errors.tooManyRequests());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.tooManyRequests());
     for (const Mishap& mishap : mishaps(app.t)) {
         app.server().setFault("POST", path, mishap.fault, 1);
         window.click(t.resendEmail());
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
     }
     EXPECT_TRUE(world.backend.accounts.mails.isEmpty());
     window.click(t.resendEmail());
-    EXPECT_EQ(app.takeMessage(), t.emailSent());
+    EXPECT_EQ(app.window.takeMessage(), t.emailSent());
 }
 
 TEST_F(Profile, ChangesTheAddressAndSendsItsMail) {

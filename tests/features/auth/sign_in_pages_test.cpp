@@ -190,7 +190,7 @@ TEST(LoginPage, AFailureAfterTheSessionOpenedKeepsTheInputAndClosesThatSession) 
     };
     world.backend.failWith("GET", "/v1/account", {503}, 1);
     app.submitLogin();
-    EXPECT_EQ(app.takeMessage(), app.t.errors.serverUnavailable());
+    EXPECT_EQ(app.window.takeMessage(), app.t.errors.serverUnavailable());
     expectInputKept();
     for (const Mishap& mishap : mishaps(app.t)) {
         SCOPED_TRACE(mishap.name);
@@ -198,7 +198,7 @@ TEST(LoginPage, AFailureAfterTheSessionOpenedKeepsTheInputAndClosesThatSession) 
         app.window.click("#submit");
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.takeMessage(), mishap.text);
+        EXPECT_EQ(app.window.takeMessage(), mishap.text);
         expectInputKept();
     }
     app.window.click("#submit");
@@ -226,7 +226,7 @@ TEST(LoginPage, ASessionThatCannotBeClosedFirstIsPassedOver) {
         if (mishap.fault == Fault::stall)
             app.waitOutStall(10s);
         app.waitForLocation("/profile");
-        EXPECT_EQ(app.takeMessage(), app.t.auth.login.successMsg());
+        EXPECT_EQ(app.window.takeMessage(), app.t.auth.login.successMsg());
         await(app.notifier(currentUserProvider).logout());
     }
 }
