@@ -160,8 +160,8 @@ TEST(UserStory, FromTheFirstStartToClearingAllData) {
         app.runUntilShown(t.support.chat.attachFile());
         app.fill(t.support.chat.inputPlaceholder(), "Japan is slow tonight");
         app.press(Qt::Key_Return);
-        app.runUntilShown(t.support.chat.sent());
-        app.runUntil([&] { return !desk.subscribers().isEmpty(); });
+        app.runUntil(
+            [&] { return desk.transcript() == QStringList{"Japan is slow tonight"} && !desk.subscribers().isEmpty(); });
         desk.reply("We are looking into Tokyo");
         app.runUntilShown("We are looking into Tokyo");
         EXPECT_EQ(desk.transcript(), QStringList({"Japan is slow tonight", "We are looking into Tokyo"}));
@@ -170,8 +170,10 @@ TEST(UserStory, FromTheFirstStartToClearingAllData) {
         // The settings: one that the running tunnel must take up, then the language.
         app.click(t.nav.settings());
         app.click(t.config.blockAds());
-        app.runUntil([&] { return app.core().callsOf("start").size() == 2 && app.core()->isRunning(); });
-        app.runUntilShown(t.connection.reconnectMsg());
+        app.runUntil([&] {
+            return app.core().callsOf("start").size() == 2 && app.messages().contains(t.connection.reconnectMsg());
+        });
+        app.runUntil([&] { return app.core()->isRunning(); });
         app.click(t.settings.general.locale());
         app.click(localeName(AppLocale::de));
         const Translations german(AppLocale::de);
