@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <gmock/gmock.h>
@@ -70,12 +69,8 @@ bool isProtected(const QByteArray& content) {
 /// "file: secret" for each file under the app's folders, the home, APPDATA and the temporary folder that holds one of
 /// `secrets` readably, as it is or as a URL carries it. The core's own documents are allowed to.
 QStringList filesHolding(const QStringList& secrets) {
-    QStringList roots{homePath(),
-                      applicationSupportFolder(),
-                      authFolder(),
-                      qEnvironmentVariable("APPDATA"),
-                      platform::temporaryFolder(),
-                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    const QStringList roots{homePath(), applicationSupportFolder(), authFolder(), qEnvironmentVariable("APPDATA"),
+                            platform::temporaryFolder()};
     QSet<QString> seen;
     QStringList found;
     for (const QString& root : roots) {
