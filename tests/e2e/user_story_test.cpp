@@ -57,9 +57,8 @@ QStringList privateKeysOf(const QString& config) {
 
 /// What Windows encrypts for the user alone, Linux keeps readable behind a header (platform/data_protection.h). There
 /// such a file stands for a protected one.
-bool isProtected(const QByteArray& content) {
+bool isProtected([[maybe_unused]] const QByteArray& content) {
 #ifdef _WIN32
-    std::ignore = content;
     return false;
 #else
     return content.startsWith("NOT ENCRYPTED ");
@@ -85,8 +84,10 @@ QStringList filesHolding(const QStringList& secrets) {
                 continue;
             for (const QString& secret : secrets) {
                 for (const QByteArray& form : {secret.toUtf8(), QUrl::toPercentEncoding(secret)}) {
-                    if (content.contains(form))
+                    if (content.contains(form)) {
                         found << file.filePath() + ": " + secret;
+                        break;
+                    }
                 }
             }
         }
