@@ -3,15 +3,23 @@
 
 #include <QString>
 
-#include <array>
+#include <span>
+#include <vector>
 
 namespace zz::platform {
 
 /// Make it first in `main`, and give the application object `toolkitArgc()` and `toolkitArgv()`: these hold only the
-/// program's name. A link with a quote in it turns into further arguments, and Qt has options that load code.
+/// program's name and `toolkitOptions()`. A link with a quote in it turns into further arguments, and Qt has options
+/// that load code.
 class CommandLine {
 public:
-    CommandLine(int argc, char** argv) : toolkitArgv_{argv[0], nullptr}, link_(firstArgument(argc, argv)) {}
+    CommandLine(int argc, char** argv) : link_(firstArgument(argc, argv)) {
+        toolkitArgv_.push_back(argv[0]);
+        for (char* option : toolkitOptions())
+            toolkitArgv_.push_back(option);
+        toolkitArgc_ = static_cast<int>(toolkitArgv_.size());
+        toolkitArgv_.push_back(nullptr);
+    }
     CommandLine(const CommandLine&) = delete;
 
     int& toolkitArgc() { return toolkitArgc_; }
@@ -20,11 +28,14 @@ public:
     /// The first argument; empty when there is none.
     const QString& link() const { return link_; }
 
+    /// The options that the program always gives Qt on this system, the tests too.
+    static std::span<char* const> toolkitOptions();
+
 private:
     static QString firstArgument(int argc, char** argv);
 
-    int toolkitArgc_ = 1;
-    std::array<char*, 2> toolkitArgv_;
+    int toolkitArgc_ = 0;
+    std::vector<char*> toolkitArgv_;
     QString link_;
 };
 

@@ -3,6 +3,7 @@
 #include "async/background.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
+#include "platform/command_line.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <thread>
+#include <vector>
 
 namespace zz::test {
 namespace {
@@ -47,7 +49,12 @@ int main(int argc, char** argv) {
     // Wine has no other platform than its own, and its tests run under Xvfb.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && QSysInfo::kernelType() == u"linux")
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    for (char* option : zz::platform::CommandLine::toolkitOptions())
+        arguments.push_back(option);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    const QApplication application(count, arguments.data());
     QApplication::setQuitOnLastWindowClosed(false);
     testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<zz::test::Isolation>().release());
     return RUN_ALL_TESTS();

@@ -159,7 +159,8 @@ QColor mix(const QColor& from, const QColor& to, double amount) {
 }
 
 QFont font(TextStyle style, bool bold) {
-    QFont result(QStringList{"Segoe UI", "Noto Sans"});
+    // The symbol fonts give "≈" and its like beside Bengali and Devanagari, whose own fonts lack them.
+    QFont result(QStringList{"Segoe UI", "Noto Sans", "Segoe UI Symbol", "Noto Sans Math"});
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(pixelSize(style));
     const bool heading = style == TextStyle::headline || style == TextStyle::title || style == TextStyle::subtitle;

@@ -6,4 +6,8 @@ QString CommandLine::firstArgument(int argc, char** argv) {
     return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 }
 
+std::span<char* const> CommandLine::toolkitOptions() {
+    return {};
+}
+
 } // namespace zz::platform

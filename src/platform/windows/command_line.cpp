@@ -15,4 +15,13 @@ QString CommandLine::firstArgument(int /*argc*/, char** /*argv*/) {
     return first;
 }
 
+// The FreeType font engine: with the system's, Qt reads a string from an odd address, and crashes, when it loads a
+// fallback font for Japanese, Chinese or the Indic scripts under Wine.
+std::span<char* const> CommandLine::toolkitOptions() {
+    static char platform[] = "-platform";
+    static char fontEngine[] = "windows:fontengine=freetype";
+    static char* const options[] = {platform, fontEngine};
+    return options;
+}
+
 } // namespace zz::platform

@@ -1,6 +1,7 @@
 #include "core/directories/app_directories.h"
 #include "core/services/app_instance.h"
 #include "launch_fixture.h"
+#include "platform/command_line.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/relaunch_batch.h"
@@ -12,17 +13,25 @@ namespace {
 
 constexpr int notFirst = 7;
 
+/// What the probe reports for `link`: besides it, the toolkit sees only the options that the program always gives it.
+QString reportOf(const QString& link) {
+    QStringList options;
+    for (const char* option : platform::CommandLine::toolkitOptions())
+        options << option;
+    return '[' + link + "] " + options.join(u' ');
+}
+
 using test::LaunchTest;
 
 TEST_F(LaunchTest, ARestartComesBackWithoutArguments) {
     EXPECT_EQ(run({"restart"}), 0);
     test::waitUntil([&] { return !report().isEmpty(); });
-    EXPECT_EQ(report(), "[] ");
+    EXPECT_EQ(report(), reportOf(""));
 }
 
 TEST_F(LaunchTest, OnlyTheFirstArgumentCountsAndTheToolkitSeesNone) {
     EXPECT_EQ(run({"zizuvidezez://путь/程", "-platformpluginpath", "evil"}), 0);
-    EXPECT_EQ(report(), "[zizuvidezez://путь/程] ");
+    EXPECT_EQ(report(), reportOf("zizuvidezez://путь/程"));
 }
 
 TEST_F(LaunchTest, ALaterStartHandsOverItsLinkAndEnds) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QPainter>
 
+#include <vector>
+
 namespace zz::test {
 namespace {
 
@@ -13,6 +15,29 @@ QStringList savedNames;
 
 QString folder() {
     return qEnvironmentVariable("ZZ_SCREENSHOTS");
+}
+
+/// English, German and Arabic, or the languages that ZZ_SCENE_LOCALES lists ("fr,ur"), which then only take the
+/// smallest window.
+std::vector<Variant> variants() {
+    std::vector<Variant> result;
+    const QString chosen = qEnvironmentVariable("ZZ_SCENE_LOCALES");
+    if (chosen.isEmpty()) {
+        for (const AppLocale locale : {AppLocale::en, AppLocale::de, AppLocale::ar}) {
+            for (const QSize size : {ui::defaultWindowSize, ui::minimumWindowSize})
+                result.push_back({locale, size});
+        }
+        return result;
+    }
+    for (const QString& name : chosen.split(',')) {
+        const std::optional<AppLocale> locale = appLocaleByName(name.trimmed());
+        if (!locale) {
+            ADD_FAILURE() << "ZZ_SCENE_LOCALES names no locale: " << name.toStdString();
+            continue;
+        }
+        result.push_back({*locale, ui::minimumWindowSize});
+    }
+    return result;
 }
 
 QString pathOf(const QString& name, const QString& theme, QSize size, AppLocale locale) {
@@ -50,17 +75,20 @@ void saveSheet(const QString& name) {
 } // namespace
 
 void runScene(const std::function<void(const Variant&)>& scene) {
-    for (const AppLocale locale : {AppLocale::en, AppLocale::de, AppLocale::ar}) {
-        for (const QSize size : {ui::defaultWindowSize, ui::minimumWindowSize}) {
-            SCOPED_TRACE(languageCode(locale).toStdString() + ", " + std::to_string(size.width()) + " wide");
-            const TemporaryHome home;
-            scene({locale, size});
-            settleBackground();
-        }
+    for (const Variant& variant : variants()) {
+        SCOPED_TRACE(languageCode(variant.locale).toStdString() + ", " + std::to_string(variant.size.width()) +
+                     " wide");
+        const TemporaryHome home;
+        scene(variant);
+        settleBackground();
     }
     savedNames.removeDuplicates();
-    for (const QString& name : std::exchange(savedNames, {}))
-        saveSheet(name);
+    // The sheet shows the usual six; chosen languages have only their own pictures.
+    if (qEnvironmentVariableIsEmpty("ZZ_SCENE_LOCALES")) {
+        for (const QString& name : savedNames)
+            saveSheet(name);
+    }
+    savedNames.clear();
 }
 
 void saveScreenshots(const QString& name, ui::AppHost& host) {

@@ -1,5 +1,6 @@
-/// Scenes are tests that run in English, German and Arabic, in the default and in the smallest window. Each
-/// `snapshot` audits the layout; scripts/screenshots also has it saved. They live in files named *_scenes.cpp.
+/// Scenes are tests that run in English, German and Arabic, in the default and in the smallest window, or in the
+/// smallest window only in the languages that ZZ_SCENE_LOCALES lists. Each `snapshot` audits the layout;
+/// scripts/screenshots also has it saved. They live in files named *_scenes.cpp.
 ///
 ///     ZZ_SCENE(login) {
 ///         TestContainer app;

@@ -38,7 +38,12 @@ QString missingGlyphs(const QString& text, const QFont& font) {
     return missing.isEmpty() ? text : missing;
 }
 
-/// Linux only: under Wine, Qt's font fallback for Japanese, Chinese and the Indic scripts crashes inside Qt Core.
+TEST(GlyphCheck, FindsTheLetterThatNoFontHas) {
+    const QFont font = ui::font(ui::TextStyle::body);
+    // U+0378 is unassigned, so no font draws it.
+    EXPECT_EQ(missingGlyphs(QString::fromUtf8("Ok \u0378 ok"), font), QString::fromUtf8("\u0378"));
+}
+
 class Glyphs : public testing::TestWithParam<AppLocale> {};
 
 TEST_P(Glyphs, EveryTextHasAGlyphForEachLetter) {
