@@ -12,6 +12,7 @@
 #include "support/environment.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace zz::test {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using sandbox::Fault;
 using Stage = sandbox::LocalService::Stage;
 using testing::HasSubstr;
+using testing::Not;
 using BootGate = AppTest;
 
 TEST_F(BootGate, AsksAboutTheSystemProxy) {
@@ -226,8 +228,26 @@ TEST_F(BootGate, AFailedStepCanBeRetriedOrSkipped) {
     app.click(t.bootstrap.skip());
     app.reachHome();
     EXPECT_EQ(statusOf(app, BootRow::importSettings), BootStatus::skipped);
-    EXPECT_THAT(app.supportFile("app.log").toStdString(), HasSubstr("[migration] failed"));
+    // The step has a line of its own, and no second one.
+    const std::string log = app.supportFile("app.log").toStdString();
+    EXPECT_THAT(log, HasSubstr("migration failed"));
+    EXPECT_THAT(log, Not(HasSubstr("[migration] failed")));
     app.connect();
+}
+
+TEST_F(BootGate, TheDeepLinkListenerStartsAfterItsStepIsTimed) {
+    AppRun app(world);
+    app.passGate();
+    const QString log = app.supportFile("app.log");
+    const qsizetype timed = log.indexOf(QRegularExpression(R"(\[deep link\] \d+ms)"));
+    ASSERT_NE(timed, -1);
+    EXPECT_GT(log.indexOf("DeepLinkListener PROVIDER IS NOW ACTIVE"), timed);
+}
+
+TEST(BootRows, OneOutsideTheListIsNamedByItsIndex) {
+    EXPECT_EQ(labelOf(BootRow::startUi), "Starting interface");
+    EXPECT_EQ(labelOf(BootRow{bootRowCount}), "Step #20");
+    EXPECT_EQ(labelOf(BootRow{-1}), "Step #-1");
 }
 
 TEST_F(BootGate, AFolderThatCannotBeMadeStopsTheStartUntilItCan) {

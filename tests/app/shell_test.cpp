@@ -17,7 +17,10 @@
 #include "support/core/store_container.h"
 #include "support/environment.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
@@ -130,6 +133,19 @@ std::vector<FocusStop> focusRound(const AppRun& app) {
     return round;
 }
 
+/// What a screen reader says for each row of a list; nothing for another control.
+QStringList rowNames(QWidget& control) {
+    QStringList names;
+    if (!qobject_cast<QAbstractItemView*>(&control))
+        return names;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&control);
+    for (int index = 0; list && index < list->childCount(); ++index) {
+        if (QAccessibleInterface* row = list->child(index))
+            names << row->text(QAccessible::Name);
+    }
+    return names;
+}
+
 TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
     const ui::KitWords words = ui::kitWords(AppLocale::en);
     struct Screen {
@@ -137,6 +153,25 @@ TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
         AppOptions options;
         std::function<void(AppRun&)> reach;
         QStringList names;
+        /// Before the start.
+        std::function<void()> arrange = {};
+    };
+    const platform::RegistryKey proxySettings{platform::RegistryRoot::currentUser,
+                                              R"(Software\Microsoft\Windows\CurrentVersion\Internet Settings)"};
+    const QString supportFolder = applicationSupportFolder();
+    const auto blockTheFolder = [&] {
+        ASSERT_TRUE(QDir(supportFolder).removeRecursively());
+        writeFile(supportFolder, "in the way");
+    };
+    // The screens before have completed the intro.
+    const auto startAfresh = [&] { ASSERT_TRUE(QDir(supportFolder).removeRecursively()); };
+    const auto skipToTheFatalScreen = [](AppRun& app) {
+        const auto& boot = app.t().bootstrap;
+        for (const QString& step : {boot.steps.workDirs(), boot.steps.loadSettings()}) {
+            app.runUntilShown(boot.stepError.title(step));
+            app.click(boot.skip());
+        }
+        app.runUntilShown(boot.fatal.title());
     };
     const Screen screens[] = {
         {"intro",
@@ -155,7 +190,7 @@ TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
          {},
          [](AppRun& app) { app.reachHome(); },
          {t.nav.home(), t.nav.notices(), t.nav.settings(), t.about.pageTitle(), t.connection.tapToConnect(),
-          t.general.refreshServers()}},
+          t.general.selserver(), germany, t.general.refreshServers()}},
         {"drawer",
          {.variant = {.size = ui::minimumWindowSize}},
          [&](AppRun& app) {
@@ -172,11 +207,54 @@ TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
              app.runUntil([&] { return app.hasModal(); });
          },
          {words.ok}},
+        {"gate proxy",
+         {},
+         [&](AppRun& app) { app.runUntilShown(t.bootstrap.screen.proxyDetected()); },
+         {t.bootstrap.proxyBlock.disable(), t.bootstrap.proxyBlock.keep()},
+         [&] { platform::writeRegistryNumber(proxySettings, "ProxyEnable", 1); }},
+        {"step error",
+         {},
+         [&](AppRun& app) { app.runUntilShown(t.bootstrap.stepError.title(t.bootstrap.steps.workDirs())); },
+         {t.bootstrap.retry(), t.bootstrap.skip()},
+         blockTheFolder},
+        {"fatal", {}, skipToTheFatalScreen, {t.bootstrap.fatal.retry()}, blockTheFolder},
+        {"clear-all dialog",
+         {},
+         [&](AppRun& app) {
+             world.service.setFault(Fault::refuse);
+             app.runUntilShown(t.bootstrap.errors.connectionFailed());
+             app.click(t.bootstrap.netErrorBlock.clearRestart());
+             app.runUntilShown(t.bootstrap.clearDialog.title());
+         },
+         {t.bootstrap.clearDialog.cancel(), t.bootstrap.clearDialog.clear()}},
+        {"language dialog",
+         {.showIntro = true},
+         [&](AppRun& app) {
+             app.passGate();
+             app.click(t.settings.general.locale());
+             app.runUntil([&] { return app.hasModal(); });
+         },
+         {localeName(AppLocale::en), localeName(AppLocale::zh)},
+         startAfresh},
+        {"region dialog",
+         {.showIntro = true},
+         [&](AppRun& app) {
+             app.passGate();
+             app.click(t.settings.general.region());
+             app.runUntil([&] { return app.hasModal(); });
+         },
+         {present(Region::ru, t), present(Region::other, t)},
+         startAfresh},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         world.setFault(Fault::none);
         world.service.setFault(Fault::none);
+        platform::writeRegistryNumber(proxySettings, "ProxyEnable", 0);
+        if (QFileInfo(supportFolder).isFile())
+            ASSERT_TRUE(QFile::remove(supportFolder));
+        if (screen.arrange)
+            screen.arrange();
         AppRun app(world, screen.options);
         screen.reach(app);
         QStringList names;
@@ -185,6 +263,10 @@ TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
             names << name;
             EXPECT_FALSE(name.isEmpty()) << "a control without a name: " << typeid(*stop.control).name();
             EXPECT_TRUE(stop.ringShown) << "no focus ring on " << name.toStdString();
+            for (const QString& row : rowNames(*stop.control)) {
+                names << row;
+                EXPECT_FALSE(row.isEmpty()) << "a row without a name in " << name.toStdString();
+            }
         }
         for (const QString& name : screen.names)
             EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is not in " << names.join(" | ").toStdString();

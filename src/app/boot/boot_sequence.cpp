@@ -128,7 +128,8 @@ Task<> BootSequence::runStep(BootStep step) {
             finishedSteps_.insert(step.name);
             co_return;
         }
-        Logger::bootstrap().error('[' + step.name + "] failed", outcome.error());
+        Logger::bootstrap().error(step.failureLog.isEmpty() ? '[' + step.name + "] failed" : step.failureLog,
+                                  outcome.error());
         if (step.need == BootStep::Need::optional)
             co_return;
         if (co_await ask({BootBlock::Kind::stepError, errorText(outcome.error()), step.row}) == BootChoice::retry)

@@ -9,6 +9,9 @@ const StateProvider<BootState> bootStateProvider("bootState", {});
 
 QString labelOf(BootRow row) {
     const auto& steps = bootT.bootstrap.steps;
+    const int index = std::to_underlying(row);
+    if (index < 0 || index >= bootRowCount)
+        return steps.fallback(index);
     const auto stage = [&](int index) { return steps.stage(index + 1, title(appwriteConnectStages.at(index))); };
     const std::array<QString, bootRowCount> labels{steps.systemProxy(),
                                                    steps.internet(),
@@ -30,7 +33,8 @@ QString labelOf(BootRow row) {
                                                    steps.vpnCore(),
                                                    steps.systemTray(),
                                                    steps.startUi()};
-    return labels.at(std::to_underlying(row));
+    const QString& label = labels.at(index);
+    return label.isEmpty() ? steps.unknown() : label;
 }
 
 bool BootState::isWaitingForNetwork() const {

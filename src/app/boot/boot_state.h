@@ -31,7 +31,8 @@ enum class BootRow {
 };
 inline constexpr int bootRowCount = std::to_underlying(BootRow::startUi) + 1;
 
-/// In the language of the start-up screens.
+/// In the language of the start-up screens. A row outside the list is named by its index, and one whose text is
+/// missing as an unknown step.
 QString labelOf(BootRow row);
 
 enum class BootStatus { pending, running, done, failed, skipped };

@@ -75,16 +75,15 @@ void afterDirectories(const Scope& scope) {
 
 Task<> startDeepLinks(Scope scope) {
     co_await scope.read(deepLinkServiceProvider)->init();
+}
+
+/// Outside the step's time: it builds the router.
+void followDeepLinks(const Scope& scope) {
     scope.read(deepLinkListenerProvider);
 }
 
 Task<> migratePreferences(Scope scope) {
-    const auto migrated =
-        co_await attempt(PreferencesMigration(scope.read(sharedPreferencesProvider).value()).migrate());
-    if (!migrated) {
-        Logger::bootstrap().error("migration failed", migrated.error());
-        std::rethrow_exception(migrated.error());
-    }
+    co_await PreferencesMigration(scope.read(sharedPreferencesProvider).value()).migrate();
 }
 
 Task<> raiseLogLevel(Scope) {
@@ -113,10 +112,13 @@ std::vector<BootStep> bootSteps() {
          .run = load<appDirectoriesProvider>,
          .then = afterDirectories},
         {"bundled rule-sets", BootRow::filterRules, load<bundledRuleSetsServiceProvider>, optional, 5s},
-        {"deep link", BootRow::deepLink, startDeepLinks},
+        {.name = "deep link", .row = BootRow::deepLink, .run = startDeepLinks, .then = followDeepLinks},
         {"app info", BootRow::appInfo, load<appInfoProvider>},
         {"preferences", BootRow::loadSettings, load<sharedPreferencesProvider>, essential},
-        {"migration", BootRow::importSettings, migratePreferences},
+        {.name = "migration",
+         .row = BootRow::importSettings,
+         .run = migratePreferences,
+         .failureLog = "migration failed"},
         {"autostart", BootRow::autoLaunch, load<autoStartNotifierProvider>},
         {"logs", BootRow::createErrorLog, load<logRepositoryProvider>},
         {"logger", BootRow::startErrorLog, raiseLogLevel},

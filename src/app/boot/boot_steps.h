@@ -25,6 +25,8 @@ struct BootStep {
     std::optional<Duration> limit = {};
     /// Follows the step whatever its outcome, and never fails.
     std::function<void(const Scope&)> then = {};
+    /// What the log says, with the error, when the step fails. By default the name in brackets and "failed".
+    QString failureLog = {};
 };
 
 std::vector<BootStep> bootSteps();

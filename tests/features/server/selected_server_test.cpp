@@ -41,6 +41,13 @@ TEST_F(SelectedServer, AMissingOrMalformedChoiceIsTheAutomaticOne) {
     EXPECT_FALSE(log.contains("secret"));
 }
 
+TEST_F(SelectedServer, AStoredAutomaticChoiceInAnyCaseIsTheAutomaticOne) {
+    for (const char* stored : {R"({"id":"auto","country":""})", R"({"id":"Auto","country":"","url":"ss://x"})"}) {
+        await(container.secureStorage->write(key, stored));
+        EXPECT_EQ(afterStart(), ServerEntity::automatic()) << stored;
+    }
+}
+
 TEST_F(SelectedServer, TheLegacyPreferenceIsRemovedOnlyOnceItIsSafe) {
     await(container.preferences->setString(key, berlinJson));
     {

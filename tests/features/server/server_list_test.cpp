@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zz::test {
 namespace {
 
@@ -201,6 +203,28 @@ TEST_F(ServerList, WithoutTheChannelItIsPolledAndAFailedScopeKeepsItsServers) {
     waitForIds("7 101 102");
     EXPECT_EQ(fetches(), 2);
     EXPECT_FALSE(complete());
+}
+
+TEST_F(ServerList, WithoutTheChannelThePollComesWithinAQuarterOf45Minutes) {
+    server.setFault("GET", "/v1/realtime", Fault::drop);
+    const backend::Databases probe(client, settings.backend.databaseId);
+    const struct {
+        double chance;
+        Duration poll;
+    } extremes[] = {{0.0, 33min + 45s}, {std::nextafter(1.0, 0.0), 56min + 15s}};
+    for (const auto& [chance, poll] : extremes) {
+        SCOPED_TRACE(chance);
+        container.random.value = chance;
+        load();
+        const qsizetype before = fetches();
+        container.clock.advance(poll - 1ms);
+        // A request of the poll would have been sent before this one.
+        await(probe.listDocuments("public_servers"));
+        EXPECT_EQ(fetches(), before);
+
+        container.clock.advance(1ms);
+        waitUntil([&] { return fetches() == before + 1; });
+    }
 }
 
 TEST_F(ServerList, OfflineItFailsAtOnceAndTouchesNoNetwork) {

@@ -52,7 +52,7 @@ bool ScopeServers::Rank::operator<(const Rank& other) const {
 void ScopeServers::put(const Json& document) {
     const auto server = serverFromJson(document, documentIdKey);
     // It would pass for the automatic choice.
-    if (server && server->id.compare(ServerEntity::automaticId, Qt::CaseInsensitive) != 0) {
+    if (server && !ServerEntity::isAutomaticId(server->id)) {
         servers_.insert_or_assign(Rank(server->id), *server);
         return;
     }

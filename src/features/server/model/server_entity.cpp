@@ -21,7 +21,7 @@ bool ServerEntity::isPremium() const {
 }
 
 QString ServerEntity::displayName(const Translations& t) const {
-    if (id.compare(automaticId, Qt::CaseInsensitive) == 0)
+    if (isAutomaticId(id))
         return t.server.automatic();
     QString name = id + ": " + country;
     if (!city.isEmpty() && city != "Unknown")

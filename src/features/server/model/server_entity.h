@@ -20,7 +20,10 @@ struct ServerEntity {
     bool operator==(const ServerEntity&) const = default;
 
     static ServerEntity automatic();
+    /// Whether an id from outside, in any case, names the automatic choice.
+    static bool isAutomaticId(const QString& id) { return id.toUpper() == automaticId; }
 
+    /// Exactly the automatic choice's id: an id from outside is mapped to it when it is read.
     bool isAutomatic() const { return id == automaticId; }
     /// Premium servers are those whose id is an integer below 100.
     bool isPremium() const;

@@ -35,8 +35,9 @@ Task<> SelectedServerNotifier::restore() {
     const auto text = co_await importLegacyChoice(stored.value_or(std::nullopt));
     if (!text || pickedByUser_)
         co_return;
+    // The name of the automatic choice is found in any case, so its icon, tick and targets must be too.
     if (const auto server = serverFromJson(parseJson(text->toUtf8()).value_or(Json()), "id"))
-        setState(*server);
+        setState(ServerEntity::isAutomaticId(server->id) ? ServerEntity::automatic() : *server);
     else
         logger().warning("The stored selected server is malformed");
 }
