@@ -6,8 +6,14 @@ namespace zz::backend {
 namespace {
 
 /// For an operation without a result.
+/// The reply of a call that gives no result: no content, or JSON. A text, such as a captive portal's page, is not the
+/// backend's, so the call did not happen.
 struct Nothing {
-    static Nothing fromMap(const Json&) { return {}; }
+    static Nothing fromMap(const Json& data) {
+        if (data.is_string() && !data.get_ref<const std::string&>().empty())
+            throw FormatException("a text where no result was expected");
+        return {};
+    }
 };
 
 /// A call to a path whose segments may come from outside.

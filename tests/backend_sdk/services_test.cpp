@@ -128,6 +128,7 @@ TEST_F(BackendServices, AReplyOfAnotherShapeIsAFormatError) {
         EXPECT_THROW(await(answerWith(member, "text")), FormatException) << member;
     server.setFault(sandbox::Fault::html);
     EXPECT_THROW(await(Account(client).getPrefs()), FormatException);
+    EXPECT_THROW(await(Account(client).deleteSessions()), FormatException);
 }
 
 TEST_F(BackendServices, ALongListIsDecodedOffTheUiThread) {

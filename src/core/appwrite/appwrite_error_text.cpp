@@ -53,4 +53,11 @@ QString appwriteErrorText(const ErrorPtr& error, const Translations& t) {
     return t.errors.generic();
 }
 
+bool backendAnswered(const ErrorPtr& error) {
+    if (errorAs<backend::FormatException>(error))
+        return true;
+    const auto* answer = errorAs<backend::AppwriteException>(error);
+    return answer && (answer->code() || !looksLikeNetworkProblem(answer->message()));
+}
+
 } // namespace zz

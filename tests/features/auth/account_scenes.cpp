@@ -75,7 +75,24 @@ ZZ_SCENE(accountPayment) {
     window.snapshot("account-payment-waiting");
     app.waitForDialog(t.invoiceCreated());
     window.snapshot("account-payment-link");
-    window.click(t.close());
+
+    // "I paid", with the subscription and then the catalogue held back.
+    const auto documents = [](const QString& collection) {
+        return "/v1/databases/{database}/collections/" + collection + "/documents";
+    };
+    sandbox::HttpServer& server = app.server();
+    server.setFault("GET", documents("subscriptions"), sandbox::Fault::stall, 1);
+    window.click(t.iPaid());
+    waitUntil([&] { return !server.held().isEmpty(); });
+    window.waitFor(t.payment.checking());
+    window.snapshot("account-payment-checking");
+    server.setFault("GET", documents("public_servers"), sandbox::Fault::stall, 1);
+    server.release();
+    window.waitFor(t.payment.updatingServers());
+    waitUntil([&] { return !server.held().isEmpty(); });
+    window.snapshot("account-payment-updating");
+    server.release();
+    waitUntil([&] { return !window.hasModal(); });
 
     world.shop.script = {sandbox::FunctionResult::json({{"error", "declined"}}, 402)};
     chooseYear();

@@ -112,6 +112,13 @@ TEST(CurrentUser, TheNextAccountSeesNothingOfTheFormer) {
              return app.notifier(currentUserProvider).register_("carol@example.test", testPassword, "Carol");
          },
          true},
+        {"a failed sign-in, while a failed change still shows the former",
+         [](AccountApp& app, AccountWorld&) -> Task<> {
+             CurrentUser& account = app.notifier(currentUserProvider);
+             co_await account.updatePassword("a new password", "mistyped");
+             co_await attempt(account.login(testEmail, "mistyped"));
+         },
+         false},
         {"the sign-out", [](AccountApp& app, AccountWorld&) { return app.notifier(currentUserProvider).logout(); },
          false},
         {"the deletion",
@@ -131,6 +138,8 @@ TEST(CurrentUser, TheNextAccountSeesNothingOfTheFormer) {
         app.notifier(authNoticeProvider).markSessionExpired();
 
         await(run(app, world));
+        if (!signsIn)
+            EXPECT_FALSE(app.user());
         EXPECT_FALSE(
             std::ranges::any_of(app.read(userSessionsProvider).valueOr({}),
                                 [&](const backend::Session& session) { return formerSessions.contains(session.id); }));

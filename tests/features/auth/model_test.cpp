@@ -79,7 +79,8 @@ TEST(Plan, SkipsWhatCannotBeSoldAndThrowsForWrongTypes) {
     for (const char* unusable :
          {R"({"$id":""})", R"({"price":0})", R"({"price":"5"})", R"({"currency":"GBP"})", R"({"duration_days":null})"})
         EXPECT_FALSE(Plan::tryFromJson(with(plan, unusable))) << unusable;
-    EXPECT_THROW(Plan::tryFromJson(with(plan, R"({"is_active":"yes"})")), Error);
+    for (const char* wronglyTyped : {R"({"is_active":"yes"})", R"({"name":1,"price":0})"})
+        EXPECT_THROW(Plan::tryFromJson(with(plan, wronglyTyped)), Error) << wronglyTyped;
     EXPECT_EQ(Plan::tryFromJson(with(plan, R"({"duration_days":1e300})"))->term(), PlanTerm::lifetime);
 }
 
@@ -129,7 +130,8 @@ TEST(PaymentMethod, ReadsADocument) {
                                                                    .minBuild = 120}));
     for (const char* unusable : {R"({"function_id":"delete_account"})", R"({"method":"1234567890123456789012345"})"})
         EXPECT_FALSE(PaymentMethod::tryFromJson(with(document, unusable))) << unusable;
-    EXPECT_THROW(PaymentMethod::tryFromJson(with(document, R"({"sort":"1"})")), Error);
+    for (const char* wronglyTyped : {R"({"sort":"1"})", R"({"min_build":true,"$id":""})"})
+        EXPECT_THROW(PaymentMethod::tryFromJson(with(document, wronglyTyped)), Error) << wronglyTyped;
 }
 
 TEST(PaymentMethod, Visibility) {

@@ -1,10 +1,13 @@
 #include "account_app.h"
 #include "core/appwrite/appwrite_session_token.h"
+#include "core/appwrite/client_factory.h"
+#include "core/settings/settings.h"
 #include "features/auth/notifier/offers.h"
 #include "features/auth/notifier/user_sessions.h"
 #include "features/auth/notifier/user_subscription.h"
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
+#include "net/connection.h"
 #include "support/core/log_recorder.h"
 #include "support/printers.h"
 
@@ -35,6 +38,20 @@ protected:
     void deleteAccount() {
         window.click(t.deleteAccount());
         window.click(t.deleteAccountBtn());
+    }
+
+    /// The hosts whose stored cookies would sign a new client in.
+    QStringList hostsWithASession() {
+        QStringList hosts;
+        const auto factory = app.read(clientFactoryProvider);
+        for (const AppwriteServerConfig& server : knownAppwriteServers(app.read(settingsProvider).backend)) {
+            const backend::Client client = factory->clientFor(server);
+            const QList<backend::Cookie> cookies = await(client->cookieJar().loadForRequest(QUrl(server.endpoint)));
+            if (std::ranges::any_of(cookies,
+                                    [](const backend::Cookie& cookie) { return cookie.name.startsWith("a_session_"); }))
+                hosts << server.endpoint;
+        }
+        return hosts;
     }
 };
 
@@ -277,7 +294,9 @@ TEST_F(Profile, ClosingADialogDuringItsRequestLeavesNothingBusy) {
              openPlans();
              window.click(t.plans.year());
          },
-         [&] { window.click(t.cancel()); }, [&] { return app.server().held().isEmpty(); }},
+         [&] { window.click(t.cancel()); },
+         // Nobody watches the methods any more, so the only effect is that the call ends.
+         [&] { return net::callsUnderWay() == 0; }},
         // The deletion asks first; what runs after the answer is the page's, so leaving the page is its closing.
         {"deletion", "POST", "/v1/functions/*",
          [&] {
@@ -352,13 +371,22 @@ TEST_F(Profile, EndsAllSessionsAfterAsking) {
     window.click(t.cancelUpper());
     EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
 
+    // Refused, then each way of getting no usable answer: this device stays signed in, and so do the others.
     world.backend.failWith("DELETE", "/v1/account/sessions", {503}, 1);
-    window.click(t.logoutAllUpper());
-    window.click(t.logoutUpper());
-    EXPECT_EQ(app.window.takeMessage(), app.t.errors.serverUnavailable());
-    EXPECT_TRUE(window.shows(t.activeDevices()));
-    EXPECT_TRUE(app.user());
-    EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
+    QList<Mishap> failures = mishaps(app.t);
+    failures.prepend({"refused", Fault::none, app.t.errors.serverUnavailable()});
+    for (const Mishap& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        app.server().setFault("DELETE", "/v1/account/sessions", failure.fault, 1);
+        window.click(t.logoutAllUpper());
+        window.click(t.logoutUpper());
+        if (failure.fault == Fault::stall)
+            app.waitOutStall(30s);
+        EXPECT_EQ(app.window.takeMessage(), failure.text);
+        EXPECT_TRUE(window.shows(t.activeDevices()));
+        EXPECT_TRUE(app.user());
+        EXPECT_EQ(world.backend.accounts.sessionsOf(world.annId).size(), 2);
+    }
 
     window.click(t.logoutAllUpper());
     window.click(t.logoutUpper());
@@ -419,24 +447,39 @@ TEST_F(Profile, ARefusedDeletionClearsNothing) {
         deleteAccount();
         EXPECT_EQ(app.window.takeMessage(), "Failed to delete account: " + app.t.errors.generic());
     }
-    app.server().setFault("POST", "/v1/functions/*", Fault::stall);
-    deleteAccount();
-    app.waitOutStall(45s);
-    EXPECT_EQ(app.window.takeMessage(), "Failed to delete account: " + app.t.errors.secureConnection());
+    for (const Mishap& mishap : mishaps(app.t)) {
+        app.server().setFault("POST", "/v1/functions/*", mishap.fault, 1);
+        deleteAccount();
+        if (mishap.fault == Fault::stall)
+            app.waitOutStall(45s);
+        EXPECT_EQ(app.window.takeMessage(), "Failed to delete account: " + mishap.text) << mishap.name;
+    }
 
     EXPECT_TRUE(window.isEnabled(t.deleteAccount()));
     EXPECT_TRUE(await(AppwriteSessionToken::read(app.secureStorage)));
     EXPECT_NO_THROW(await(app.read(appwriteAccountProvider).get()));
 }
 
-TEST_F(Profile, DeletesTheAccountAndItsCookies) {
-    app.openProfile();
-    deleteAccount();
-    EXPECT_EQ(app.window.takeMessage(), t.deleteAccountDone());
-    EXPECT_EQ(window.location(), "/");
-    EXPECT_FALSE(world.backend.accounts.find(world.annId));
-    const backend::Client client = app.connect();
-    EXPECT_TRUE(await(client->cookieJar().loadForRequest(QUrl(client->endpoint()))).isEmpty());
+TEST_F(Profile, DeletesTheAccountAndTheCookiesOfEveryHost) {
+    // The deleted account's session is refused, or its closing gets no answer: the cookies go all the same.
+    for (const Fault closing : {Fault::none, Fault::drop, Fault::stall}) {
+        SCOPED_TRACE(int(closing));
+        if (!world.backend.accounts.findByEmail(testEmail))
+            world.backend.accounts.add({.email = testEmail, .password = testPassword, .name = "Ann"});
+        app.openProfile();
+        ASSERT_GT(hostsWithASession().size(), 1);
+
+        app.server().setFault("DELETE", "/v1/account/sessions/current", closing, 1);
+        deleteAccount();
+        if (closing == Fault::stall)
+            app.waitOutStall(10s);
+        EXPECT_EQ(app.window.takeMessage(), t.deleteAccountDone());
+        EXPECT_EQ(window.location(), "/");
+        EXPECT_FALSE(world.backend.accounts.findByEmail(testEmail));
+        const backend::Client client = app.connect();
+        EXPECT_TRUE(await(client->cookieJar().loadForRequest(QUrl(client->endpoint()))).isEmpty());
+        EXPECT_EQ(hostsWithASession(), QStringList());
+    }
 }
 
 } // namespace

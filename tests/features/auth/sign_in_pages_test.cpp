@@ -1,4 +1,5 @@
 #include "account_app.h"
+#include "core/notification/in_app_notification_controller.h"
 #include "net/resolver.h"
 #include "support/printers.h"
 
@@ -22,6 +23,13 @@ void submitRegistration(AccountApp& app, const QString& name, const QString& ema
 void requestReset(AccountApp& app, const QString& email) {
     app.window.fill(app.t.auth.forgotPassword.email(), email);
     app.window.click(app.t.auth.forgotPassword.sendLink());
+}
+
+/// Waits for a snack bar and gives its text and colour.
+std::pair<QString, ui::Tone> takeToned(AccountApp& app) {
+    waitUntil([&] { return !app.window.messages().isEmpty(); });
+    const ui::Tone tone = app.read(inAppNotificationControllerProvider)->messages().front().tone;
+    return {app.window.takeMessage(), tone};
 }
 
 TEST(RegisterPage, RegistersAndIsStillSignedInAfterARestart) {
@@ -353,20 +361,24 @@ TEST(ForgotPasswordPage, TellsEachFailureAndReturnsAfterSuccess) {
     app.open("/login");
     app.window.click(app.t.auth.login.forgotPassword());
     const auto& t = app.t.auth.forgotPassword;
-    for (const auto& [email, text] : {std::pair{"  ", t.enterEmail()}, std::pair{"ann@", t.invalidEmail()},
-                                      std::pair{"bob@example.test", t.userNotFound()}}) {
+    using ui::Tone;
+    for (const auto& [email, shown] : {std::pair{"  ", std::pair{t.enterEmail(), Tone::normal}},
+                                       std::pair{"ann@", std::pair{t.invalidEmail(), Tone::warning}},
+                                       std::pair{"bob@example.test", std::pair{t.userNotFound(), Tone::error}}}) {
         requestReset(app, email);
-        EXPECT_EQ(app.window.takeMessage(), text);
+        EXPECT_EQ(takeToned(app), shown);
     }
     world.backend.failWith("POST", "/v1/account/recovery", {429}, 1);
     requestReset(app, testEmail);
-    EXPECT_EQ(app.window.takeMessage(), t.tooManyRequests());
+    EXPECT_EQ(takeToned(app), std::pair(t.tooManyRequests(), Tone::error));
+    // Any answer of the backend is red, a web page too; only no answer at all is not.
     for (const Mishap& mishap : mishaps(app.t)) {
         app.server().setFault("POST", "/v1/account/recovery", mishap.fault, 1);
         app.window.click(t.sendLink());
         if (mishap.fault == Fault::stall)
             app.waitOutStall(30s);
-        EXPECT_EQ(app.window.takeMessage(), mishap.text) << mishap.name;
+        EXPECT_EQ(takeToned(app), std::pair(mishap.text, mishap.fault == Fault::html ? Tone::error : Tone::normal))
+            << mishap.name;
     }
 
     app.window.click(t.sendLink());

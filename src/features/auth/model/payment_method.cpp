@@ -41,6 +41,9 @@ int numberOr(const Json& document, const char* key, int fallback) {
 } // namespace
 
 std::optional<PaymentMethod> PaymentMethod::tryFromJson(const Json& document) {
+    // A wrong type fails the whole read, even in a document that could not be used anyway.
+    const int sort = numberOr(document, "sort", defaultSort);
+    const int minBuild = numberOr(document, "min_build", 0);
     const QString id = asText(member(document, "$id")).value_or(QString());
     const QString functionId = asText(member(document, "function_id")).value_or(QString());
     const QString method = asText(member(document, "method")).value_or(QString());
@@ -50,7 +53,7 @@ std::optional<PaymentMethod> PaymentMethod::tryFromJson(const Json& document) {
     return PaymentMethod{.id = id,
                          .functionId = functionId,
                          .method = method,
-                         .sort = numberOr(document, "sort", defaultSort),
+                         .sort = sort,
                          .title = nonBlankText(member(document, "title")),
                          .subtitle = nonBlankText(member(document, "subtitle")),
                          .icon = nonBlankText(member(document, "icon")),
@@ -59,7 +62,7 @@ std::optional<PaymentMethod> PaymentMethod::tryFromJson(const Json& document) {
                          .hideRegions = stringList(member(document, "hide_regions")),
                          .hideStores = stringList(member(document, "hide_stores")),
                          .currencies = upperCased(stringList(member(document, "currencies"))),
-                         .minBuild = numberOr(document, "min_build", 0)};
+                         .minBuild = minBuild};
 }
 
 bool isAllowedPaymentFunction(const QString& functionId) {

@@ -28,16 +28,17 @@ int daysForSorting(const Plan& plan) {
 } // namespace
 
 std::optional<Plan> Plan::tryFromJson(const Json& document) {
+    // A wrong type fails the whole read, even in a document that could not be sold anyway.
+    checkOptional(document, "name", &Json::is_string);
+    checkOptional(document, "is_active", &Json::is_boolean);
+    checkOptional(document, "description", &Json::is_string);
+
     const QString id = asText(member(document, "$id")).value_or(QString());
     const double price = asReal(member(document, "price")).value_or(0);
     const auto currency = tryParseCurrency(member(document, "currency"));
     const auto days = asTruncated(member(document, "duration_days"));
     if (id.isEmpty() || price <= 0 || !currency || !days)
         return std::nullopt;
-
-    checkOptional(document, "name", &Json::is_string);
-    checkOptional(document, "is_active", &Json::is_boolean);
-    checkOptional(document, "description", &Json::is_string);
     return Plan{.id = id, .price = price, .currency = *currency, .durationDays = *days};
 }
 

@@ -67,7 +67,13 @@ Task<std::optional<User>> CurrentUser::build(Ref ref) {
 Task<> CurrentUser::login(QString email, QString password) {
     sessionChanged();
     setLoading();
-    co_await attempt(closeSession());
+    if (co_await attempt(closeSession())) {
+        // The former account is signed out now, so a failure below must not carry it.
+        sessionChanged();
+        dropAccountData();
+        setValue(std::nullopt);
+        setLoading();
+    }
     try {
         co_await openSession(email, password);
         const User user = co_await completeSignIn();

@@ -8,10 +8,18 @@ namespace zz {
 
 using namespace ui;
 
+namespace {
+
+constexpr Duration pause = 500ms;
+
+} // namespace
+
 void EmailVerifiedHandlerPage::init() {
-    constexpr Duration pause = 500ms;
-    later([this] { scope().invalidate(currentUserProvider); });
-    pause_ = clock().after(pause, [this] { router().go(accountPaths::profile); });
+    // Once the page is shown; the account is read again in the background.
+    later([this] {
+        scope().invalidate(currentUserProvider);
+        pause_ = clock().after(pause, [this] { router().go(accountPaths::profile); });
+    });
 }
 
 Node EmailVerifiedHandlerPage::build() {

@@ -51,8 +51,8 @@ Task<> ForgotPasswordPage::handleRecovery() {
     const Result<void> sent = co_await attempt(notifier(currentUserProvider).recoveryPassword(email));
     busy_ = false;
     if (!sent) {
-        const bool answered = refusalCode(sent.error()) != refusal::none;
-        co_return showSnackBar(failureText(sent.error(), texts()), answered ? Tone::error : Tone::normal);
+        const Tone tone = backendAnswered(sent.error()) ? Tone::error : Tone::normal;
+        co_return showSnackBar(failureText(sent.error(), texts()), tone);
     }
     showSnackBar(texts().auth.forgotPassword.successMsg(), Tone::success);
     router().pop();
