@@ -191,6 +191,27 @@ TEST_F(ChatClient, HandlesEachKindOfFrameAndLogsNoneOfThem) {
     EXPECT_EQ(desk.conversations().size(), 2);
 }
 
+TEST_F(ChatClient, KeepsThePushedMessagesOfTheStoredConversationOnly) {
+    chat();
+    const int hello = desk.conversations()[0].messages[0]["id"].toInt();
+    desk.resolve();
+    waitFor("resolved");
+    desk.reply("late");
+    desk.update(hello, "edited");
+    waitFor("updated edited");
+    EXPECT_THAT(heard, ElementsAre("resolved", "received late", "updated edited"));
+    EXPECT_THAT(onDisk().messagesDao->getMessages(), IsEmpty());
+
+    await(client->sendMessage("again", "e2"));
+    waitFor("delivered again e2");
+    desk.reply("answer");
+    waitFor("received answer");
+    const QList<ChatwootMessage> stored = onDisk().messagesDao->getMessages();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].conversationId, desk.conversations()[1].id);
+    EXPECT_EQ(stored[1].conversationId, desk.conversations()[1].id);
+}
+
 TEST_F(ChatClient, PublishesPresenceOnOneTimerUntilDisposed) {
     chat();
     const sandbox::WebSocketPeer& peer = *desk.subscribers().at(0);
