@@ -1,3 +1,4 @@
+#include "helpdesk_sdk/remote/client_service.h"
 #include "platform/files.h"
 #include "sdk_fixture.h"
 #include "support/core/store_container.h"
@@ -96,6 +97,43 @@ TEST_F(ChatClient, TellsTheServerNothingUntilTheFirstMessagesWhichShareOneContac
     EXPECT_THAT(heard, testing::IsSupersetOf({"sent one e1", "sent two e2", "welcome"}));
     EXPECT_TRUE(await(ChatwootClient::getPersistedConversationInfo(environment, "u1")));
     EXPECT_FALSE(await(ChatwootClient::getPersistedConversationInfo(environment, {})));
+}
+
+TEST_F(ChatClient, ReadingNeedsAStoredContactAndConversationAndCreatesNeither) {
+    const Helpdesk::Contact contact = desk.addCustomer();
+    const auto storage = std::make_shared<LocalStorage>(environment.store,
+                                                        ChatwootClient::getClientInstanceKey(environment.server, {}));
+    ChatwootClientService service(environment.server, storage);
+    const auto kindOf = [](auto call) -> std::optional<ChatwootClientExceptionType> {
+        const auto result = await(attempt(std::move(call)));
+        if (result)
+            return std::nullopt;
+        const auto* failure = errorAs<ChatwootClientException>(result.error());
+        return failure ? std::optional(failure->type) : std::nullopt;
+    };
+    using enum ChatwootClientExceptionType;
+    EXPECT_EQ(kindOf(service.getContact()), getContactFailed);
+    EXPECT_EQ(kindOf(service.getConversations()), getConversationFailed);
+    EXPECT_EQ(kindOf(service.getAllMessages()), getMessagesFailed);
+    EXPECT_THAT(desk.http().requests(), IsEmpty());
+
+    await(storage->contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId}));
+    EXPECT_EQ(kindOf(service.getContact()), std::nullopt);
+    EXPECT_EQ(kindOf(service.getAllMessages()), getMessagesFailed);
+    EXPECT_EQ(desk.http().requests().size(), 1);
+    EXPECT_EQ(desk.conversations().size(), 1);
+    EXPECT_FALSE(storage->conversationDao->getConversation());
+}
+
+TEST_F(ChatClient, TheStartRefreshesTheContactAndKeepsAConversationTheServerNoLongerLists) {
+    const Helpdesk::Contact contact = desk.addCustomer();
+    await(live().contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId, .pubsubToken = contact.token}));
+    await(live().conversationDao->saveConversation({.id = 999, .inboxId = 7}));
+    open();
+    waitFor("confirmed");
+    EXPECT_EQ(desk.http().requests("GET", Helpdesk::conversationsPattern).size(), 1);
+    EXPECT_EQ(onDisk().contactDao->getContact().value().name, "Guest");
+    EXPECT_EQ(onDisk().conversationDao->getConversation(), (ChatwootConversation{.id = 999, .inboxId = 7}));
 }
 
 TEST_F(ChatClient, UploadsFilesAsOneForm) {
