@@ -101,8 +101,8 @@ TEST_F(ChatClient, TellsTheServerNothingUntilTheFirstMessagesWhichShareOneContac
 
 TEST_F(ChatClient, ReadingNeedsAStoredContactAndConversationAndCreatesNeither) {
     const Helpdesk::Contact contact = desk.addCustomer();
-    const auto storage = std::make_shared<LocalStorage>(environment.store,
-                                                        ChatwootClient::getClientInstanceKey(environment.server, {}));
+    const auto storage =
+        std::make_shared<LocalStorage>(environment.store, ChatwootClient::getClientInstanceKey(environment.server, {}));
     ChatwootClientService service(environment.server, storage);
     const auto kindOf = [](auto call) -> std::optional<ChatwootClientExceptionType> {
         const auto result = await(attempt(std::move(call)));
@@ -127,7 +127,8 @@ TEST_F(ChatClient, ReadingNeedsAStoredContactAndConversationAndCreatesNeither) {
 
 TEST_F(ChatClient, TheStartRefreshesTheContactAndKeepsAConversationTheServerNoLongerLists) {
     const Helpdesk::Contact contact = desk.addCustomer();
-    await(live().contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId, .pubsubToken = contact.token}));
+    await(
+        live().contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId, .pubsubToken = contact.token}));
     await(live().conversationDao->saveConversation({.id = 999, .inboxId = 7}));
     open();
     waitFor("confirmed");
