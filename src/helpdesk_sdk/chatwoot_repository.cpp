@@ -197,7 +197,9 @@ bool ChatwootRepository::handleMessageEvent(const ChatwootEventMessage& message,
 
 ChatwootMessage ChatwootRepository::storePushed(const ChatwootEventMessageData& data) {
     ChatwootMessage message = data.getMessage();
-    if (storage_->generation() == cableGeneration_)
+    // The cable carries every conversation of the contact, a resolved one too; only the stored one's are kept.
+    const bool ofStoredConversation = !message.conversationId || message.conversationId == storedConversationId();
+    if (storage_->generation() == cableGeneration_ && ofStoredConversation)
         detach(reportingFailure(storage_->messagesDao->saveMessage(message)));
     return message;
 }

@@ -1,3 +1,4 @@
+#include "helpdesk_sdk/remote/client_service.h"
 #include "platform/files.h"
 #include "sdk_fixture.h"
 #include "support/core/store_container.h"
@@ -98,6 +99,44 @@ TEST_F(ChatClient, TellsTheServerNothingUntilTheFirstMessagesWhichShareOneContac
     EXPECT_FALSE(await(ChatwootClient::getPersistedConversationInfo(environment, {})));
 }
 
+TEST_F(ChatClient, ReadingNeedsAStoredContactAndConversationAndCreatesNeither) {
+    const Helpdesk::Contact contact = desk.addCustomer();
+    const auto storage =
+        std::make_shared<LocalStorage>(environment.store, ChatwootClient::getClientInstanceKey(environment.server, {}));
+    ChatwootClientService service(environment.server, storage);
+    const auto kindOf = [](auto call) -> std::optional<ChatwootClientExceptionType> {
+        const auto result = await(attempt(std::move(call)));
+        if (result)
+            return std::nullopt;
+        const auto* failure = errorAs<ChatwootClientException>(result.error());
+        return failure ? std::optional(failure->type) : std::nullopt;
+    };
+    using enum ChatwootClientExceptionType;
+    EXPECT_EQ(kindOf(service.getContact()), getContactFailed);
+    EXPECT_EQ(kindOf(service.getConversations()), getConversationFailed);
+    EXPECT_EQ(kindOf(service.getAllMessages()), getMessagesFailed);
+    EXPECT_THAT(desk.http().requests(), IsEmpty());
+
+    await(storage->contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId}));
+    EXPECT_EQ(kindOf(service.getContact()), std::nullopt);
+    EXPECT_EQ(kindOf(service.getAllMessages()), getMessagesFailed);
+    EXPECT_EQ(desk.http().requests().size(), 1);
+    EXPECT_EQ(desk.conversations().size(), 1);
+    EXPECT_FALSE(storage->conversationDao->getConversation());
+}
+
+TEST_F(ChatClient, TheStartRefreshesTheContactAndKeepsAConversationTheServerNoLongerLists) {
+    const Helpdesk::Contact contact = desk.addCustomer();
+    await(
+        live().contactDao->saveContact({.id = contact.id, .sourceId = contact.sourceId, .pubsubToken = contact.token}));
+    await(live().conversationDao->saveConversation({.id = 999, .inboxId = 7}));
+    open();
+    waitFor("confirmed");
+    EXPECT_EQ(desk.http().requests("GET", Helpdesk::conversationsPattern).size(), 1);
+    EXPECT_EQ(onDisk().contactDao->getContact().value().name, "Guest");
+    EXPECT_EQ(onDisk().conversationDao->getConversation(), (ChatwootConversation{.id = 999, .inboxId = 7}));
+}
+
 TEST_F(ChatClient, UploadsFilesAsOneForm) {
     test::writeFile(test::homePath("photo.JPG"), "\r\n--x\r\n");
     test::writeFile(test::homePath("archive.tar.gz"), "gz");
@@ -189,6 +228,27 @@ TEST_F(ChatClient, HandlesEachKindOfFrameAndLogsNoneOfThem) {
     await(client->sendMessage("again", "e2"));
     waitFor("delivered again e2");
     EXPECT_EQ(desk.conversations().size(), 2);
+}
+
+TEST_F(ChatClient, KeepsThePushedMessagesOfTheStoredConversationOnly) {
+    chat();
+    const int hello = desk.conversations()[0].messages[0]["id"].toInt();
+    desk.resolve();
+    waitFor("resolved");
+    desk.reply("late");
+    desk.update(hello, "edited");
+    waitFor("updated edited");
+    EXPECT_THAT(heard, ElementsAre("resolved", "received late", "updated edited"));
+    EXPECT_THAT(onDisk().messagesDao->getMessages(), IsEmpty());
+
+    await(client->sendMessage("again", "e2"));
+    waitFor("delivered again e2");
+    desk.reply("answer");
+    waitFor("received answer");
+    const QList<ChatwootMessage> stored = onDisk().messagesDao->getMessages();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].conversationId, desk.conversations()[1].id);
+    EXPECT_EQ(stored[1].conversationId, desk.conversations()[1].id);
 }
 
 TEST_F(ChatClient, PublishesPresenceOnOneTimerUntilDisposed) {

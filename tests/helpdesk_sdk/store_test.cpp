@@ -16,6 +16,25 @@ const ChatwootMessage later{.id = 3,
                             .createdAt = "2026-01-02",
                             .attachments = Json::array({Json{{"data_url", "u"}}}),
                             .sender = ChatwootEventMessageUser{.id = 4, .name = "Olivia"}};
+/// The files under `folder` that this process holds open, where the system can tell.
+QStringList openFilesUnder(const QString& folder) {
+    QStringList open;
+#ifdef Q_OS_LINUX
+    const QString canonical = QDir(folder).canonicalPath();
+    if (canonical.isEmpty())
+        return open;
+    const QString root = canonical + '/';
+    const QDir handles("/proc/self/fd");
+    for (const QString& handle : handles.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (const QString target = QFile::symLinkTarget(handles.filePath(handle)); target.startsWith(root))
+            open.append(target);
+    }
+#else
+    Q_UNUSED(folder)
+#endif
+    return open;
+}
+
 const ChatwootConversation talk{.id = 42, .inboxId = 1, .messages = {earlier}, .contact = ann};
 
 TEST_F(ChatStore, KeepsEachInstanceApartAcrossRuns) {
@@ -68,6 +87,11 @@ TEST_F(ChatStore, TheFileIsProtectedCborOfNumberedFieldsAndIsNotHeldOpen) {
         WindowsDpapi::unprotect(test::readFile(boxPath("ChatwootContactBoxNames.CONTACTS"))).value();
     EXPECT_EQ(dumpJson(Json::from_cbor(plain.begin(), plain.end())),
               R"([["source-ann",[0,5,0,1,1,"source-ann",2,"token-ann",3,"Ann",4,null]]])");
+    test::settleBackground();
+    EXPECT_THAT(openFilesUnder(test::homePath("chat")), testing::IsEmpty()) << "after a write";
+    EXPECT_FALSE(reopenedStore()->contacts.entries().isEmpty());
+    EXPECT_THAT(openFilesUnder(test::homePath("chat")), testing::IsEmpty()) << "after a load";
+    // Windows refuses to remove a file that is open.
     EXPECT_TRUE(QDir(test::homePath("chat")).removeRecursively());
     EXPECT_TRUE(reopenedStore()->contacts.entries().isEmpty());
 }

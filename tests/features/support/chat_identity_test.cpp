@@ -97,6 +97,26 @@ TEST_F(ChatIdentity, TheContactIsSavedBesideTheOtherPreferences) {
     EXPECT_EQ(prefsWrites(), writes);
 }
 
+TEST_F(ChatIdentity, WhileTheAccountReloadsOrHasFailedItIsStillTheUserItCarries) {
+    const PersistedConversationInfo anns = saveContactOf(ann());
+    app.logIn();
+    const auto account = [&] { return app.read(currentUserProvider); };
+
+    app.server().setFault("GET", "/v1/account", sandbox::Fault::stall);
+    app.invalidate(currentUserProvider);
+    ASSERT_TRUE(account().isLoading());
+    EXPECT_TRUE(await(identity().restoreIfNeeded(annId)));
+    EXPECT_EQ(storedFor(annId), anns);
+    await(identity().saveIfChanged(annId, "c2"));
+    EXPECT_EQ(ann().prefs.value(contactKey), "c2");
+
+    for (const sandbox::Exchange& held : app.server().held())
+        held.reply(sandbox::Reply::json(R"({"message":"Server Error","code":500,"type":"general_unknown"})", 500));
+    waitUntil([&] { return account().hasError(); });
+    await(identity().saveIfChanged(annId, "c3"));
+    EXPECT_EQ(ann().prefs.value(contactKey), "c3");
+}
+
 TEST_F(ChatIdentity, AContactIsNeverSavedInTheAccountOfWhoeverSignedInMeanwhile) {
     app.logIn();
     app.server().setFault("GET", "/v1/account/prefs", sandbox::Fault::stall, 1);

@@ -4,6 +4,9 @@
 #include "support/app/app_run.h"
 #include "support_app.h"
 
+#include <QDeadlineTimer>
+#include <QToolTip>
+
 namespace zz::test {
 namespace {
 
@@ -35,6 +38,34 @@ TEST(SupportInTheApp, TheHomePageCountsRepliesAndTheNotificationBringsTheChatFor
     notifications->click();
     app.runUntil([&] { return app.host().window()->isVisible() && chatIsOpen(); });
     app.runUntilShown("We are on it");
+}
+
+TEST(SupportChatHint, ShowsOncePerInstallation2sAfterTheButtonFirstShowsFor6s) {
+    SupportWorld world;
+    // A tooltip fades out over a few hundred milliseconds of real time, and on its own only after ten seconds.
+    const auto hintAfter = [](SupportApp& app, Duration step) {
+        app.clock.advance(step);
+        settle();
+        return QToolTip::isVisible() && QToolTip::text().contains(app.t.support.title());
+    };
+    const auto hintEnds = [] {
+        const QDeadlineTimer fading(2s);
+        while (QToolTip::isVisible() && !fading.hasExpired())
+            settle();
+        return !QToolTip::isVisible();
+    };
+    {
+        SupportApp app(world, {.firstVisit = true});
+        EXPECT_FALSE(hintAfter(app, 1999ms));
+        EXPECT_TRUE(hintAfter(app, 1ms));
+        EXPECT_TRUE(hintAfter(app, 5999ms));
+        app.clock.advance(1ms);
+        EXPECT_TRUE(hintEnds());
+        EXPECT_FALSE(hintAfter(app, 1min));
+    }
+    SupportApp restarted(world, {.firstVisit = true});
+    EXPECT_FALSE(hintAfter(restarted, 2s));
+    EXPECT_FALSE(hintAfter(restarted, 1min));
 }
 
 } // namespace
