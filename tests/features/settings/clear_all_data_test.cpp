@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -116,6 +117,23 @@ TEST_F(ClearAllData, DeletesWhatIsTheAppsAndNothingElseAndRestarts) {
     ASSERT_GE(start, 0);
     EXPECT_EQ(messages.value(start + 1), "Clear-all: secure storage cleared");
     EXPECT_THAT(log.messages(LoggerLevel::warning).filter("Clear-all"), IsEmpty());
+}
+
+TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
+    // A component that keeps storing its setting, as a window that moves does.
+    QTimer writer;
+    std::vector<Task<bool>> writes;
+    QObject::connect(&writer, &QTimer::timeout,
+                     [&] { writes.push_back(container.preferences->setString("window_position", "10,20")); });
+    writer.start(1);
+    await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
+    writer.stop();
+    ASSERT_GT(writes.size(), 2U) << "the writer had its turns during the wipe";
+    await(container.preferences->flush());
+
+    EXPECT_THAT(preferencesOnDisk()->values(),
+                ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
+    EXPECT_FALSE(await(std::move(writes.back())));
 }
 
 } // namespace
