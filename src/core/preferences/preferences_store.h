@@ -85,6 +85,8 @@ public:
     /// From now on a change of any other key than `allowed` gives false and changes nothing, in memory or in the file:
     /// for a process that has wiped its settings and is about to end.
     void seal(QStringList allowed = {});
+    /// For a wipe that failed, after which the process runs on.
+    void unseal() { allowedWhenSealed_.reset(); }
 
     /// Ends when every change made so far has reached the file or failed to. Await it before ending the process.
     Task<bool> flush() const { return lastWrite_; }

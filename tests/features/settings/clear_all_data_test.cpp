@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -120,20 +119,20 @@ TEST_F(ClearAllData, DeletesWhatIsTheAppsAndNothingElseAndRestarts) {
 }
 
 TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
-    // A component that keeps storing its setting, as a window that moves does.
-    QTimer writer;
+    // A component that stores its setting after the preferences went, and one just before the process ends.
     std::vector<Task<bool>> writes;
-    QObject::connect(&writer, &QTimer::timeout,
-                     [&] { writes.push_back(container.preferences->setString("window_position", "10,20")); });
-    writer.start(1);
+    log.onRecord([&](const LogRecord& record) {
+        if (record.message == "Clear-all: preferences cleared" || record.message == "Clear-all: done, restarting")
+            writes.push_back(container.preferences->setString("window_position", "10,20"));
+    });
     await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
-    writer.stop();
-    ASSERT_GT(writes.size(), 2U) << "the writer had its turns during the wipe";
+    ASSERT_EQ(writes.size(), 2U);
+    for (Task<bool>& write : writes)
+        EXPECT_FALSE(await(std::move(write)));
     await(container.preferences->flush());
 
     EXPECT_THAT(preferencesOnDisk()->values(),
                 ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
-    EXPECT_FALSE(await(std::move(writes.back())));
 }
 
 } // namespace
