@@ -124,6 +124,10 @@ Task<bool> PreferencesStore::remove(const QString& key) {
 
 Task<bool> PreferencesStore::change(const std::vector<std::pair<QString, std::optional<PreferenceValue>>>& changes) {
     for (const auto& [key, value] : changes) {
+        if (allowedWhenSealed_ && !allowedWhenSealed_->contains(key)) {
+            Logger("preferences").warning("refusing a change of [" + key + "]: the settings have been wiped");
+            return completed(false);
+        }
         if (const auto* real = value ? std::get_if<double>(&*value) : nullptr; real && !std::isfinite(*real)) {
             Logger("preferences").warning("refusing a non-finite value for [" + key + "]");
             return completed(false);
@@ -139,6 +143,8 @@ Task<bool> PreferencesStore::change(const std::vector<std::pair<QString, std::op
 }
 
 Task<bool> PreferencesStore::clear() {
+    if (allowedWhenSealed_)
+        return completed(false);
     Json foreign = Json::object();
     for (const auto& [name, json] : members_->object.items()) {
         if (!keyOfMember(name))
@@ -146,6 +152,10 @@ Task<bool> PreferencesStore::clear() {
     }
     members_->object = std::move(foreign);
     return save();
+}
+
+void PreferencesStore::seal(QStringList allowed) {
+    allowedWhenSealed_ = std::move(allowed);
 }
 
 Task<bool> PreferencesStore::save() {

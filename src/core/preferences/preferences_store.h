@@ -82,6 +82,12 @@ public:
     Task<bool> change(const std::vector<std::pair<QString, std::optional<PreferenceValue>>>& changes);
     Task<bool> clear();
 
+    /// From now on a change of any other key than `allowed` gives false and changes nothing, in memory or in the file:
+    /// for a process that has wiped its settings and is about to end.
+    void seal(QStringList allowed = {});
+    /// For a wipe that failed, after which the process runs on.
+    void unseal() { allowedWhenSealed_.reset(); }
+
     /// Ends when every change made so far has reached the file or failed to. Await it before ending the process.
     Task<bool> flush() const { return lastWrite_; }
 
@@ -92,6 +98,7 @@ private:
 
     QString path_;
     std::unique_ptr<Members> members_;
+    std::optional<QStringList> allowedWhenSealed_;
     Task<bool> lastWrite_ = completed(true);
 };
 

@@ -63,6 +63,17 @@ TEST(PreferencesStore, AFailedWriteStaysInMemoryAndReachesTheFileWithTheNext) {
     EXPECT_EQ(preferencesOnDisk()->getInt("a"), 2);
 }
 
+TEST(PreferencesStore, ASealedStoreChangesOnlyTheKeysLeftOpen) {
+    PreferencesStore store(file());
+    await(store.set("theme_mode", "dark"));
+    store.seal({"last"});
+    EXPECT_FALSE(await(store.set("theme_mode", "light")));
+    EXPECT_FALSE(await(store.change({{"last", true}, {"theme_mode", std::nullopt}}))) << "all of it or none";
+    EXPECT_FALSE(await(store.clear()));
+    EXPECT_TRUE(await(store.setBool("last", true)));
+    EXPECT_EQ(preferencesOnDisk()->values(), (Values{{"last", true}, {"theme_mode", "dark"}}));
+}
+
 TEST(PreferencesStore, NoValueMakesTheFileUnloadable) {
     const auto store = PreferencesStore::open();
     EXPECT_FALSE(await(store->setDouble("real", qQNaN())));

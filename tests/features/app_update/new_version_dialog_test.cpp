@@ -1,4 +1,5 @@
 #include "features/app_update/data/app_update_repository.h"
+#include "features/app_update/view/new_version_dialog.h"
 #include "update_screen.h"
 
 #include <QAbstractButton>
@@ -25,8 +26,10 @@ TEST_F(UpdateDialog, TwoPressesDownloadOnceInstallOnceAndEndTheProcess) {
     serveInstaller();
     replaceSignatureCheck();
     verdictHeld = true;
-    open({{"releaseNotes", "+ Faster starts\n  \r\nFixes\r\n"}});
-    EXPECT_THAT(window.texts(), testing::IsSupersetOf({"1.2.0", "1.3.1", "+", "Faster starts", "Fixes", "Later"}));
+    open({{"releaseNotes", "+ Faster starts\n  \r\nFixes\r\n  indented note"}});
+    // Split at the first blank as written, even where it leads.
+    EXPECT_THAT(window.texts(),
+                testing::IsSupersetOf({"1.2.0", "1.3.1", "+", "Faster starts", "Fixes", " indented note", "Later"}));
 
     // Both arrive before the dialog has changed.
     auto& button = dynamic_cast<QAbstractButton&>(window.find("Update Now"));
@@ -132,6 +135,20 @@ TEST_F(UpdateDialog, AnIgnoredReleaseOpensOneDialogWhichOnlyEscapeDismisses) {
     window.press(Qt::Key_Escape);
     EXPECT_FALSE(window.hasModal());
     EXPECT_TRUE(window.shows("Update Now"));
+}
+
+TEST_F(UpdateDialog, ADialogThatWentWithItsWindowLetsTheNextOneOpen) {
+    {
+        TestWindow other(app);
+        other.showPage(ui::column({}));
+        detach(NewVersionDialog::show(other.host(), release()));
+        other.waitFor(other.t().appUpdate.dialogTitle());
+    }
+    show();
+    detach(NewVersionDialog::show(window.host(), release()));
+    window.waitFor(window.t().appUpdate.dialogTitle());
+    EXPECT_FALSE(log.contains("new version dialog is already open"));
+    EXPECT_EQ(app.read(deferredUpdateProvider), std::nullopt) << "it was not closed";
 }
 
 TEST_F(UpdateDialog, AForcedReleaseShowsHoweverFastTheAnswerAndCannotBeClosed) {

@@ -59,6 +59,22 @@ TEST_F(CleanStart, ResetKeepsTheLanguageTheRegionTheIntroAndTheReviewFlag) {
                                      Pair(LegacySettingsMigration::importedKey, PreferenceValue(true))));
 }
 
+TEST_F(CleanStart, WhatRunsOnAfterTheResetWritesNothingBack) {
+    // A component that stores its setting just before the process ends.
+    LogRecorder log;
+    std::optional<Task<bool>> late;
+    log.onRecord([&](const LogRecord& record) {
+        if (record.message.startsWith("All settings reset"))
+            late = app.preferences->setString("window_position", "10,20");
+    });
+    confirmReset();
+    waitUntil([&] { return restarted(); });
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(await(std::move(*late)));
+    await(app.preferences->flush());
+    EXPECT_EQ(preferencesOnDisk()->get("window_position"), std::nullopt);
+}
+
 TEST_F(CleanStart, AResetThatCannotBeStoredDoesNotRestart) {
     std::vector<std::string> unhandled;
     setUnhandledErrorHandler(
@@ -71,6 +87,7 @@ TEST_F(CleanStart, AResetThatCannotBeStoredDoesNotRestart) {
     EXPECT_THAT(unhandled, testing::ElementsAre(testing::HasSubstr("could not be written")));
     EXPECT_EQ(system.exitCode, std::nullopt);
     EXPECT_THAT(preferencesOnDisk()->get("theme_mode"), testing::Optional(PreferenceValue("light")));
+    EXPECT_TRUE(await(app.preferences->setString("theme_mode", "dark"))) << "the app runs on, and stores again";
 }
 
 TEST_F(CleanStart, ClearingAllDataIsConfirmedFirst) {

@@ -118,5 +118,22 @@ TEST_F(ClearAllData, DeletesWhatIsTheAppsAndNothingElseAndRestarts) {
     EXPECT_THAT(log.messages(LoggerLevel::warning).filter("Clear-all"), IsEmpty());
 }
 
+TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
+    // A component that stores its setting after the preferences went, and one just before the process ends.
+    std::vector<Task<bool>> writes;
+    log.onRecord([&](const LogRecord& record) {
+        if (record.message == "Clear-all: preferences cleared" || record.message == "Clear-all: done, restarting")
+            writes.push_back(container.preferences->setString("window_position", "10,20"));
+    });
+    await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
+    ASSERT_EQ(writes.size(), 2U);
+    for (Task<bool>& write : writes)
+        EXPECT_FALSE(await(std::move(write)));
+    await(container.preferences->flush());
+
+    EXPECT_THAT(preferencesOnDisk()->values(),
+                ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
+}
+
 } // namespace
 } // namespace zz::test

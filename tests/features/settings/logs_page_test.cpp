@@ -42,6 +42,23 @@ TEST_F(LogsPage, FiltersByTextOnceTypingPausesAndByTheLeastLevel) {
     EXPECT_THAT(window.texts(), IsSupersetOf({"dns: timeout", "an error", "without a level"}));
 }
 
+TEST_F(LogsPage, AtTheNextStartTheLastLogIsMovedAsideAndAnEmptyOneIsFollowed) {
+    append(coreLine("INFO", "last run"));
+    app.invalidate(logRepositoryProvider);
+    await(app.future(logRepositoryProvider));
+    EXPECT_EQ(readFile(paths.previousCoreFile()), coreLine("INFO", "last run"));
+    EXPECT_TRUE(QFileInfo(paths.coreFile()).isFile());
+    EXPECT_EQ(QFileInfo(paths.coreFile()).size(), 0);
+
+    // Before the core writes: a missing file would end the page's watch here.
+    open();
+    settle();
+    append(coreLine("INFO", "this run"));
+    app.clock.advance(1s);
+    window.waitFor("this run");
+    EXPECT_FALSE(window.shows("last run"));
+}
+
 TEST_F(LogsPage, FollowsTheFileAndAPauseLosesNoLine) {
     append(coreLine("INFO", "first"));
     open();

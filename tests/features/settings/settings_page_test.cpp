@@ -73,6 +73,43 @@ TEST_F(SettingsPage, EachSwitchStoresWhatItShows) {
     EXPECT_TRUE(window.isChecked(t.settings.general.autoStart()));
 }
 
+TEST_F(SettingsPage, EachChoiceAndValueStoresWhatWasPicked) {
+    struct Row {
+        QString title;
+        /// The choice, or the text typed into the row's dialog.
+        QString entered;
+        QString key;
+        PreferenceValue stored;
+        bool typed = false;
+    };
+    // Each choice is one that the page does not show at that moment.
+    const std::vector<Row> rows{
+        {t.config.serviceMode(), "VPN", "service-mode", "vpn"},
+        {t.config.serviceMode(), present(ServiceMode::proxy, t), "service-mode", "proxy"},
+        {t.config.serviceMode(), present(ServiceMode::systemProxy, t), "service-mode", "system-proxy"},
+        {t.config.tunImplementation(), "mixed", "tun-implementation", "mixed"},
+        {t.config.tunImplementation(), "system", "tun-implementation", "system"},
+        {t.config.connectionTestUrl(), "https://probe.example.test/generate_204", "connection-test-url",
+         "https://probe.example.test/generate_204", true},
+        {t.config.tproxyPort(), "8081", "tproxy-port", qint64(8081), true},
+        {t.config.localDnsPort(), "5353", "local-dns-port", qint64(5353), true},
+        {t.settings.general.locale(), localeName(AppLocale::de), "locale", "de"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.title + " " + row.entered).toStdString());
+        if (row.typed) {
+            enter(row.title, row.entered);
+        } else {
+            window.click(row.title);
+            press(row.entered);
+        }
+        EXPECT_FALSE(window.hasModal());
+        EXPECT_THAT(stored(row.key), Optional(row.stored));
+        EXPECT_TRUE(window.shows(row.entered));
+    }
+    EXPECT_TRUE(window.shows(Translations(AppLocale::de).settings.pageTitle())) << "the page follows the language";
+}
+
 TEST_F(SettingsPage, ASwitchWhoseValueCannotBeStoredMovesBack) {
     {
         const BlockedWrites blocked(PreferencesStore::defaultPath());

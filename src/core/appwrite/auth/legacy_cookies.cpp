@@ -86,6 +86,16 @@ void removeSources(const QFileInfoList& files, const QStringList& folders) {
         QDir().rmdir(folder); // refuses one that is not empty
 }
 
+/// Only the links themselves: what they lead to is not ours.
+void removeLinks(const QString& dir) {
+    const auto all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : QDir(dir).entryInfoList(all)) {
+        // On Windows a link to a folder is itself a folder.
+        if (isLink(entry) && !QFile::remove(entry.filePath()))
+            QDir().rmdir(entry.filePath());
+    }
+}
+
 } // namespace
 
 void migrateLegacyCookies(const AuthEntries& entries) {
@@ -121,8 +131,10 @@ void removeLegacyCookieJars(const QString& root) {
     if (dirs.isEmpty())
         return;
     QFileInfoList files;
-    for (const QString& dir : dirs)
+    for (const QString& dir : dirs) {
         files += listWithoutLinks(dir, QDir::Files);
+        removeLinks(dir);
+    }
     removeSources(files, dirs + QStringList{root});
 }
 

@@ -10,8 +10,8 @@ namespace zz::auth {
 void migrateLegacyCookies(const AuthEntries& entries);
 
 /// Blocks. Deletes the cookie jars that older versions left in `root`: each folder that holds an index (`root` or one
-/// directly in it) loses the plain files directly in it, and then goes if it is empty; so does `root`, if it held a
-/// jar. Follows no link.
+/// directly in it) loses the plain files and the links directly in it, and then goes if it is empty; so does `root`,
+/// if it held a jar. Follows no link.
 void removeLegacyCookieJars(const QString& root);
 
 } // namespace zz::auth

@@ -8,7 +8,10 @@ namespace zz {
 
 struct AppUpdateUnexpectedFailure : UnexpectedFailure {
     PresentableError present(const Translations& t) const { return {t.failure.unexpected()}; }
-    QString toString() const { return "AppUpdateFailure.unexpected(error: " + errorText(error) + ')'; }
+    /// No stack trace is kept.
+    QString toString() const {
+        return "AppUpdateFailure.unexpected(error: " + (error ? errorText(error) : "null") + ", stackTrace: null)";
+    }
 };
 
 struct AppUpdateFailure : FailureUnion<AppUpdateUnexpectedFailure> {

@@ -29,10 +29,13 @@ Node noteLine(const QString& line) {
 }
 
 Node notesBox(const QString& notes) {
+    // Only blank lines go: a note is shown as it was written, but for the carriage return of a Windows line end.
     QStringList lines = notes.split('\n');
-    for (QString& line : lines)
-        line = line.trimmed();
-    lines.removeAll(QString());
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    for (QString& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
     return column({scroll(column({each(lines, noteLine)}).padding(gap::m, gap::s)).expanded()})
         .padding(0, gap::xs)
         .raised()
@@ -48,10 +51,19 @@ Task<> NewVersionDialog::show(Context context, RemoteVersionEntity release) {
         co_return;
     }
     const QString currentVersion = scope.read(appInfoProvider).value().presentVersion();
+    const auto closed = showDialog<NewVersionDialog>(context, currentVersion, release);
     scope.set(dialogOpenProvider, true);
-    co_await showDialog<NewVersionDialog>(context, currentVersion, release);
-    scope.set(dialogOpenProvider, false);
-    scope.set(deferredUpdateProvider, release);
+    // At the dialog's end, not at this task's: a dialog that went with its window must not keep the next one away.
+    closed.whenDone([scope, release](const auto& done) {
+        try {
+            scope.set(dialogOpenProvider, false);
+            if (!done.error())
+                scope.set(deferredUpdateProvider, release);
+        } catch (const Cancelled&) {
+            // The container has gone, and the flag with it.
+        }
+    });
+    co_await closed;
 }
 
 void NewVersionDialog::init() {

@@ -90,7 +90,12 @@ Task<> clearSecureStorage() {
 
 Task<> clearPreferences() {
     const auto cleared = co_await attempt([]() -> Task<> {
-        if (!co_await PreferencesStore::open()->clear())
+        const std::shared_ptr<PreferencesStore> store = PreferencesStore::open();
+        const Task<bool> written = store->clear();
+        // Components that run on during the wipe would otherwise write their settings back, and the restarted app
+        // would find them. The mark that keeps an older installation's settings away is the one write to come.
+        store->seal({LegacySettingsMigration::importedKey});
+        if (!co_await written)
             throw Error("the preferences file could not be written");
     }());
     if (!cleared)
@@ -115,7 +120,13 @@ Task<> removeAuthFolders() {
     // An older folder may be a name that another program uses too: only our files go, and the folder once empty.
     for (const QString& folder : older) {
         co_await runStep("Clear-all: auth dir cleanup failed: ", [folder] {
-            auth::wipeAuthDir(requireAbsolute(folder));
+            // A link goes itself: what it leads to is not ours to empty.
+            if (isLink(QFileInfo(requireAbsolute(folder)))) {
+                if (!removeTree(folder))
+                    throw Error("'" + folder + "' could not be deleted");
+                return;
+            }
+            auth::wipeAuthDir(folder);
             QDir().rmdir(folder);
         });
     }

@@ -17,6 +17,12 @@ QString systemTool(const Scope& scope, const QString& relativePath) {
     return QDir::toNativeSeparators(scope.read(systemToolsFolderProvider)() + '/' + relativePath);
 }
 
+/// Fails when the program cannot be run.
+Task<ProcessResult> listExemptions(std::function<QString()> systemFolder) {
+    co_return co_await runProcess(QDir::toNativeSeparators(systemFolder() + "/CheckNetIsolation.exe"),
+                                  {"LoopbackExempt", "-s"});
+}
+
 } // namespace
 
 const QStringList microsoftStorePackageFamilies{"Microsoft.WindowsStore_8wekyb3d8bbwe",
@@ -35,15 +41,14 @@ QString microsoftStoreLoopbackCommand() {
 }
 
 Task<bool> isMicrosoftStoreLoopbackFixApplied(Scope scope) {
-    QString output;
-    try {
-        const ProcessResult listed =
-            co_await runProcess(systemTool(scope, "CheckNetIsolation.exe"), {"LoopbackExempt", "-s"});
-        output = QString::fromLocal8Bit(listed.output).toLower();
-    } catch (...) {
-        logger.debug("cannot list the loopback exemptions", std::current_exception());
+    // Only a program that cannot be run, as where the system has no such folder, counts as no exemption; any other
+    // error, such as a container that has gone, is the caller's.
+    const Result<ProcessResult> listed = co_await attempt(listExemptions(scope.read(systemToolsFolderProvider)));
+    if (!listed) {
+        logger.debug("cannot list the loopback exemptions", listed.error());
         co_return false;
     }
+    const QString output = QString::fromLocal8Bit(listed->output).toLower();
     // The exit code says nothing that the list does not.
     for (const QString& family : microsoftStorePackageFamilies) {
         if (!output.contains(family.toLower()))

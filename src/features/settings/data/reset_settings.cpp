@@ -40,8 +40,13 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
     }
     if (co_await legacySettingsWaiting())
         changes.emplace_back(LegacySettingsMigration::importedKey, PreferenceValue(true));
-    if (!co_await preferences->change(changes))
+    const Task<bool> written = preferences->change(changes);
+    // What other components store from now on would reach the file before the process ends.
+    preferences->seal();
+    if (!co_await written) {
+        preferences->unseal();
         throw Error("Reset settings: the preferences file could not be written");
+    }
 
     Logger::app().info("All settings reset to defaults (locale & region kept)");
     restartApp(scope);
