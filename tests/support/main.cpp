@@ -4,6 +4,7 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "platform/command_line.h"
+#include "platform/process.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -42,6 +43,7 @@ class Isolation final : public testing::EmptyTestEventListener {
 } // namespace zz::test
 
 int main(int argc, char** argv) {
+    zz::platform::prepareToolkit();
     testing::InitGoogleMock(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
