@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QResource>
 
 #include <algorithm>
 #include <memory>
@@ -24,9 +25,10 @@ const QPainterPath& outline(Icon icon) {
     const auto code = static_cast<char32_t>(icon);
     if (const auto known = outlines.constFind(code); known != outlines.cend())
         return *known;
-    // Read once: each font made from the file would hold a copy of it.
+    // One font for every icon, read in place: the program holds the file unpacked.
     static const auto* const font =
-        std::make_unique<QRawFont>(QString(":/kit/icons.ttf"), designSize, QFont::PreferNoHinting).release();
+        std::make_unique<QRawFont>(QResource(":/kit/icons.ttf").uncompressedData(), designSize, QFont::PreferNoHinting)
+            .release();
     const auto glyphs = font->glyphIndexesForString(QString::fromUcs4(&code, 1));
     return outlines[code] = font->pathForGlyph(glyphs.value(0)).translated(-designSize / 2, designSize / 2);
 }
