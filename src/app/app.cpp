@@ -13,8 +13,8 @@
 #include "core/services/app_process.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
-#include "core/theme/icons.h"
 #include "core/state/ambient.h"
+#include "core/theme/icons.h"
 #include "features/home/view/home_page.h"
 #include "features/support/view/support_chat_button.h"
 
