@@ -13,7 +13,16 @@ set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# Each function and object in a section of its own, so that the linker leaves out what nothing reaches and folds
+# identical code: the program is smaller, and less of it is mapped in at start-up.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -ffunction-sections -fdata-sections")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Wl,--gc-sections -Wl,--icf=safe")
+set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,--gc-sections -Wl,--icf=safe")
+if(NOT WIN32)
+    # Libraries that only a dependency's interface names, and nothing of ours calls, are not loaded.
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -Wl,--as-needed")
+    string(APPEND CMAKE_SHARED_LINKER_FLAGS_RELEASE " -Wl,--as-needed")
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)

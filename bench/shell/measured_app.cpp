@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QListView>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +39,22 @@ private:
     }
 
     QString name_;
+};
+
+/// Announces the first frame as the bare window does: in the event loop's next turn after the first paint of a
+/// window, so that what the app starts once it has painted is not counted as painting.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch() { qApp->installEventFilter(this); }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, [] { bench::announce("paint"); });
+        }
+        return false;
+    }
 };
 
 Task<> until(std::function<bool()> condition) {
@@ -64,7 +81,6 @@ Task<> measure(sandbox::ServiceAccess access, LinkSource links, bool withStress)
     };
     const auto app = co_await lazyBootstrap({.links = links, .prepare = useNoticeKeys});
     co_await app->window().firstFrame();
-    bench::announce("paint");
     // Not before: it starts the TLS library, which the released program does later and on another thread.
     const sandbox::ServiceSeams seams(access);
 
@@ -86,7 +102,6 @@ Task<> measure(sandbox::ServiceAccess access, LinkSource links, bool withStress)
 Task<> measureRealRoots(LinkSource links) {
     const auto app = co_await lazyBootstrap({.links = links});
     co_await app->window().firstFrame();
-    bench::announce("paint");
     {
         bench::StallMeter stalls;
         co_await until([&] {
@@ -107,6 +122,7 @@ int main(int argc, char** argv) {
     setProcessSettings(access.settings);
     const QApplication application(argc, argv);
     const AppInstance instance({});
+    const FirstPaintWatch firstPaint;
     if (QApplication::arguments().contains("real-roots"))
         detach(measureRealRoots(instance.linkSource()));
     else

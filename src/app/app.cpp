@@ -14,6 +14,7 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/state/ambient.h"
+#include "core/theme/icons.h"
 #include "features/home/view/home_page.h"
 #include "features/support/view/support_chat_button.h"
 
@@ -67,6 +68,8 @@ Task<> App::boot() {
     // Starting TLS takes longer than opening the window, so the window comes first.
     Clock& clock = *container_.read(clockProvider);
     co_await attempt(timeout(clock, firstFrameLimit, window_->firstFrame()));
+    // The window system takes every size of the icon, and decoding them all would hold the first frame up.
+    window_->setWindowIcon(ui::appIcon());
     if (const auto installed = co_await attempt(installBackendLink(clock)); !installed)
         Logger::bootstrap().warning("the backend link is not fully installed", installed.error());
     co_await sequence_.run();

@@ -4,6 +4,7 @@
 
 #include <QNetworkProxy>
 #include <QSslConfiguration>
+#include <QSslEllipticCurve>
 #include <QSslSocket>
 
 #include <atomic>
@@ -47,9 +48,22 @@ NetFailure failureFor(QAbstractSocket::SocketError error) {
     }
 }
 
+/// The usual order, whatever the system's configuration prefers: the first one gets the key share, and X25519 costs a
+/// fraction of P-384, whose key exchange runs on the UI thread with the socket's.
+QList<QSslEllipticCurve> keyExchangeGroups() {
+    QList<QSslEllipticCurve> groups;
+    for (const char* name : {"X25519", "prime256v1", "secp384r1"}) {
+        if (const QSslEllipticCurve group = QSslEllipticCurve::fromShortName(name); group.isValid())
+            groups << group;
+    }
+    return groups;
+}
+
 QSslConfiguration configurationFor(const TrustRoots& roots) {
+    static const QList<QSslEllipticCurve> groups = keyExchangeGroups();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    configuration.setEllipticCurves(groups);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     roots.applyTo(configuration);
     return configuration;

@@ -54,6 +54,7 @@ TEST_F(Shell, FromTheFirstStartToATunnelAndOut) {
         AppRun app(world, {.showIntro = true});
         app.passGate();
         EXPECT_EQ(app.location(), "/intro");
+        EXPECT_EQ(app.host().windowIcon().availableSizes(), ui::appIcon().availableSizes());
         app.click(t.settings.general.region());
         app.click(present(Region::ir, t));
         app.click(t.intro.start());

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QResource>
 
 #include <algorithm>
+#include <memory>
 
 namespace zz::ui {
 namespace {
@@ -23,16 +25,30 @@ const QPainterPath& outline(Icon icon) {
     const auto code = static_cast<char32_t>(icon);
     if (const auto known = outlines.constFind(code); known != outlines.cend())
         return *known;
-    const QRawFont font(QString(":/kit/icons.ttf"), designSize, QFont::PreferNoHinting);
-    const auto glyphs = font.glyphIndexesForString(QString::fromUcs4(&code, 1));
-    return outlines[code] = font.pathForGlyph(glyphs.value(0)).translated(-designSize / 2, designSize / 2);
+    // One font for every icon, read in place: the program holds the file unpacked.
+    static const auto* const font =
+        std::make_unique<QRawFont>(QResource(":/kit/icons.ttf").uncompressedData(), designSize, QFont::PreferNoHinting)
+            .release();
+    const auto glyphs = font->glyphIndexesForString(QString::fromUcs4(&code, 1));
+    return outlines[code] = font->pathForGlyph(glyphs.value(0)).translated(-designSize / 2, designSize / 2);
 }
 
+/// Decoded once per size, and only the sizes drawn: the file name gives the size, so none is read to learn it.
 QIcon rasterised(const QString& name) {
     QIcon icon;
-    for (const QFileInfo& file : QDir(":/kit").entryInfoList({name + "-*.png"}))
-        icon.addFile(file.filePath());
+    for (const QFileInfo& file : QDir(":/kit").entryInfoList({name + "-*.png"})) {
+        const int size = file.completeBaseName().sliced(name.size() + 1).toInt();
+        icon.addFile(file.filePath(), QSize(size, size));
+    }
     return icon;
+}
+
+/// Kept for the whole run, so that its decoded sizes are shared by every paint.
+const QIcon& kept(const QString& name) {
+    static auto* const icons = std::make_unique<QHash<QString, QIcon>>().release();
+    if (const auto known = icons->constFind(name); known != icons->cend())
+        return *known;
+    return *icons->insert(name, rasterised(name));
 }
 
 } // namespace
@@ -52,17 +68,17 @@ void paintIcon(QPainter& painter, const QRectF& area, Icon icon, const QColor& c
 }
 
 QIcon appIcon() {
-    return rasterised("logo");
+    return kept("logo");
 }
 
 QIcon trayIcon(TrayIconState state) {
     switch (state) {
     case TrayIconState::disconnected:
-        return rasterised("tray_disconnected");
+        return kept("tray_disconnected");
     case TrayIconState::connecting:
-        return rasterised("tray_connecting");
+        return kept("tray_connecting");
     case TrayIconState::connected:
-        return rasterised("tray_connected");
+        return kept("tray_connected");
     }
     return {};
 }

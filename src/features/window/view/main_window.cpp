@@ -2,7 +2,6 @@
 
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/general_preferences.h"
-#include "core/theme/icons.h"
 #include "features/window/window_notifier.h"
 
 #include <QEvent>
@@ -11,7 +10,6 @@ namespace zz {
 
 MainWindow::MainWindow(Scope scope, AppThemeMode theme) : AppHost(std::move(scope), theme) {
     setWindowTitle(texts().general.appTitle());
-    setWindowIcon(ui::appIcon());
 }
 
 void MainWindow::bringToFront() {
