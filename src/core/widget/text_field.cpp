@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QValidator>
 
 namespace zz::ui {
@@ -55,8 +57,7 @@ public:
         setFrameShape(NoFrame);
         setTabChangesFocus(true);
         viewport()->setAutoFillBackground(false);
-        document()->setDocumentMargin(0);
-        setViewportMargins(2, padding(), 0, padding() - 2);
+        setStart(Qt::AlignLeft | Qt::AlignAbsolute);
         // Wrapping changes the number of lines, and so the height that it asks for.
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { updateGeometry(); });
@@ -67,7 +68,38 @@ public:
         return {naturalFieldWidth, lines * (fontMetrics().lineSpacing() + 1) + 2 * padding()};
     }
 
+    /// The side that every paragraph starts at. Each still takes its direction from its own text, so that Latin keeps
+    /// its order.
+    void setStart(Qt::Alignment side) {
+        QTextOption option = document()->defaultTextOption();
+        if (option.alignment() == side)
+            return;
+        option.setAlignment(side);
+        document()->setDefaultTextOption(option);
+        // A cursor at the right end of a line lies just outside it: a margin of one keeps it in view.
+        const int margin = side & Qt::AlignRight ? 1 : 0;
+        document()->setDocumentMargin(margin);
+        setViewportMargins(2 - 2 * margin, padding() - margin, margin, padding() - 2 - margin);
+    }
+
     int maxLines = 1;
+    /// Shown while the field is empty, on the side its text starts at: the toolkit's own placeholder keeps to the
+    /// left in every locale.
+    QString hint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        // Under the cursor.
+        if (const QTextLayout* layout = document()->firstBlock().layout();
+            !hint.isEmpty() && document()->isEmpty() && (!layout || layout->preeditAreaText().isEmpty())) {
+            QPainter painter(viewport());
+            painter.setPen(palette().placeholderText().color());
+            const int margin = int(document()->documentMargin());
+            painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, 0),
+                             int(document()->defaultTextOption().alignment() | Qt::AlignTop | Qt::TextWordWrap), hint);
+        }
+        QPlainTextEdit::paintEvent(event);
+    }
 
 private:
     int padding() const { return (innerHeight - fontMetrics().lineSpacing()) / 2; }
@@ -173,16 +205,24 @@ private:
         editor.setEchoMode(props_.obscured && !revealed_ ? QLineEdit::Password : QLineEdit::Normal);
         if (const int length = props_.maxLength > 0 ? props_.maxLength : longestText; length != editor.maxLength())
             editor.setMaxLength(length);
-        // The text starts beside the icon whichever way it reads.
-        const bool atRight = isRightToLeft() && !(props_.leftToRight && props_.icon == Icon::none);
-        editor.setAlignment((atRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+        editor.setAlignment(startSide() | Qt::AlignVCenter);
     }
 
     void configure(AreaEditor& editor) {
         if (attach(editor))
             connect(&editor, &QPlainTextEdit::textChanged, this, [this, &editor] { edited(editor.toPlainText()); });
         editor.maxLines = props_.maxLines;
-        editor.setPlaceholderText(props_.hint);
+        if (editor.hint != props_.hint) {
+            editor.hint = props_.hint;
+            editor.viewport()->update();
+        }
+        editor.setStart(startSide());
+    }
+
+    /// The text starts beside the icon whichever way it reads.
+    Qt::Alignment startSide() const {
+        const bool atRight = isRightToLeft() && !(props_.leftToRight && props_.icon == Icon::none);
+        return (atRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     }
 
     /// True the first time.

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest/qtestmouse.h>
 
 #include <set>
@@ -137,6 +138,43 @@ TEST_F(ViewTest, FieldsFilterRevealAndSubmit) {
     window.press(Qt::Key_Return);
     EXPECT_EQ(sent, "a\nb");
     EXPECT_EQ(window.valueOf("draft"), "");
+}
+
+// The mean x of the pixels that differ from the top left one.
+double inkCentre(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) {
+                sum += x;
+                ++count;
+            }
+    return count ? sum / count : -1;
+}
+
+TEST_F(ViewTest, AMultiLineFieldStartsAtTheSideItsPageReadsFrom) {
+    for (const auto [locale, atRight] : {std::pair{AppLocale::en, false}, {AppLocale::ar, true}}) {
+        SCOPED_TRACE(toQLocale(locale).name().toStdString());
+        window.host().setAppLocale(locale);
+        const TextInput draft;
+        show([&](View&) { return CustomTextFormField(draft, "draft").multiline(); });
+        auto& area = static_cast<QPlainTextEdit&>(window.find("draft"));
+        const auto side = [&](double x) { return x > area.viewport()->width() / 2.0; };
+        EXPECT_EQ(side(inkCentre(*area.viewport())), atRight) << "placeholder";
+
+        area.setFocus();
+        EXPECT_EQ(side(area.cursorRect().center().x()), atRight) << "empty";
+        EXPECT_TRUE(area.viewport()->rect().contains(area.cursorRect())) << "cursor shown";
+        window.type("ab");
+        const int end = area.cursorRect().x();
+        window.press(Qt::Key_Home);
+        // Latin keeps its order whichever way the page reads.
+        EXPECT_LT(area.cursorRect().x(), end);
+        EXPECT_EQ(side(end), atRight) << "typed";
+    }
 }
 
 TEST_F(ViewTest, ASwitchMovesOnlyWhenItsStateDoes) {
