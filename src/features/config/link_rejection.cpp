@@ -23,12 +23,15 @@ QString showableScheme(QStringView link) {
     return parts.after && isSchemeName(parts.before) ? asciiLower(parts.before) : QString();
 }
 
-/// Shows the values that explain the refusal and hides the rest: an option's name says nothing of what it holds.
+/// Shows the values that explain the refusal and hides the rest: an option's name says nothing of what it holds, and
+/// an item without a name may be a value on its own.
 QString maskUnjudgedOptions(const QString& options) {
     QStringList items = options.split(u';');
     for (QString& item : items) {
         if (const auto parts = splitAtFirst(item, u"="); parts.after && !sip003OptionJudged(parts.before))
             item = parts.before.toString() + "=***";
+        else if (!parts.after && !item.isEmpty() && !sip003OptionJudged(item))
+            item = "***";
     }
     return items.join(u';');
 }
