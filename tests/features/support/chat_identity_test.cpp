@@ -110,6 +110,10 @@ TEST_F(ChatIdentity, WhileTheAccountReloadsOrHasFailedItIsStillTheUserItCarries)
     await(identity().saveIfChanged(annId, "c2"));
     EXPECT_EQ(ann().prefs.value(contactKey), "c2");
 
+    // The stalled read may still be on its way; whatever asks after it is refused too.
+    waitUntil([&] { return !app.server().held().isEmpty(); });
+    backend.failWith("GET", "/v1/account", {500});
+    app.server().setFault("GET", "/v1/account", sandbox::Fault::none);
     for (const sandbox::Exchange& held : app.server().held())
         held.reply(sandbox::Reply::json(R"({"message":"Server Error","code":500,"type":"general_unknown"})", 500));
     waitUntil([&] { return account().hasError(); });
