@@ -21,7 +21,6 @@ public:
     Task<> delete_(QString key) override;
 
     QString fileOf(const QString& key) const { return entries_.fileOf(key); }
-    QString indexFile() const { return fileOf(auth::indexKey); }
 
 private:
     template <class F> auto enqueue(F operation);
