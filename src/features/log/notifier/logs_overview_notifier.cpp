@@ -12,6 +12,7 @@ const NotifierProvider<LogsOverviewNotifier> logsOverviewNotifierProvider("logsO
 
 LogsOverviewState LogsOverviewNotifier::build(Ref ref) {
     disposeDelay(ref, keptUnwatched);
+    typing_.emplace(*ref.read(clockProvider), filterDelay);
     ref.onListenedChange([this](bool listened) {
         listened_ = listened;
         follow();
@@ -20,7 +21,7 @@ LogsOverviewState LogsOverviewNotifier::build(Ref ref) {
         logger().debug("disposing");
         subscription_.cancel();
         window_.cancel();
-        typing_.cancel();
+        typing_.reset();
     });
     detach(open(), "following the logs");
     return {};
@@ -28,7 +29,7 @@ LogsOverviewState LogsOverviewNotifier::build(Ref ref) {
 
 void LogsOverviewNotifier::filterMessage(QString text) {
     filterText_ = std::move(text);
-    typing_ = ref().read(clockProvider)->after(filterDelay, [this] {
+    typing_->call([this] {
         if (state().logs.isData())
             change([this](LogsOverviewState& next) {
                 next.logs = AsyncValue<LogEntries>::data(filtered());

@@ -1,6 +1,7 @@
 /// What the logs page shows: the core's latest lines, newest first, through the user's filters.
 #pragma once
 
+#include "async/callback_debouncer.h"
 #include "async/clock.h"
 #include "core/logger/logger.h"
 #include "core/state/notifier.h"
@@ -56,7 +57,7 @@ private:
     bool listened_ = false;
     Timer window_;
     std::optional<LogResult<LogEntries>> held_;
-    Timer typing_;
+    std::optional<CallbackDebouncer> typing_;
 };
 
 extern const NotifierProvider<LogsOverviewNotifier> logsOverviewNotifierProvider;
