@@ -27,7 +27,7 @@ Json load(const QString& path) {
 
 Task<bool> writeAfter(Task<bool> previous, QString path, QByteArray content) {
     if (!previous.isDone())
-        co_await previous;
+        co_await attempt(previous); // Whatever became of it, this write is a write of its own.
     try {
         co_await runInBackground([path, content] { platform::writeFileAtomically(path, content); });
         co_return true;
