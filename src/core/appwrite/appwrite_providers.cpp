@@ -41,7 +41,8 @@ Task<Client> buildClient(Ref ref) {
     const EndpointHints hints{.preferred = stored == failed ? std::nullopt : stored, .failed = failed};
     const StagedConnection connection = co_await connectStaged(ref, hints);
 
-    co_await AppwriteSessionToken::capture(connection.client, store);
+    if (ref.isCurrent())
+        co_await AppwriteSessionToken::capture(connection.client, store);
     // Where the session is not known, the endpoint that knew it stays the first choice.
     if (ref.isCurrent() && !(connection.sessionUnrecognised && stored))
         co_await storeEndpoint(store, connection.config.endpoint);
