@@ -11,4 +11,11 @@ Random& systemRandom() {
     return random;
 }
 
+Random& secureRandom() {
+    static struct : Random {
+        double nextReal() override { return QRandomGenerator::system()->generateDouble(); }
+    } random;
+    return random;
+}
+
 } // namespace zz

@@ -16,5 +16,7 @@ public:
 };
 
 Random& systemRandom();
+/// The same, from the operating system's secure source: for choices that an observer must not foresee.
+Random& secureRandom();
 
 } // namespace zz

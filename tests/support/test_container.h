@@ -20,6 +20,7 @@ public:
         overrideWithValue(settingsProvider, std::move(settings));
         overrideWithValue(clockProvider, &clock);
         overrideWithValue(randomProvider, &random);
+        overrideWithValue(secureRandomProvider, &random);
     }
 };
 

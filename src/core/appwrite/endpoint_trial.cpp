@@ -104,7 +104,7 @@ AppwriteServers trialOrder(AppwriteServers servers, const EndpointHints& hints, 
 }
 
 EndpointTrial::EndpointTrial(const Scope& scope)
-    : clock_(*scope.read(clockProvider)), random_(*scope.read(randomProvider)),
+    : clock_(*scope.read(clockProvider)), random_(*scope.read(secureRandomProvider)),
       clients_(scope.read(clientFactoryProvider)) {}
 
 Task<AppwriteServers> EndpointTrial::reachableOf(AppwriteServers servers) {

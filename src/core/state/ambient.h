@@ -9,5 +9,7 @@ namespace zz {
 
 extern const Provider<Clock*> clockProvider;
 extern const Provider<Random*> randomProvider;
+/// Where the choice must not be foreseen, as of the order in which the backend's endpoints are tried.
+extern const Provider<Random*> secureRandomProvider;
 
 } // namespace zz

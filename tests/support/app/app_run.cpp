@@ -61,6 +61,7 @@ AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions
     world.noticePublisher.writeKeys(noticeKeys);
     const auto prepare = [&](Container& container) {
         container.overrideWithValue(randomProvider, &random);
+        container.overrideWithValue(secureRandomProvider, &random);
         container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
         system_.emplace(container);
         core_.emplace(container, SandboxCore::Init::leftToTheTest);
