@@ -60,11 +60,19 @@ std::pair<QStringView, QStringView> splitPair(QStringView text) {
     return {text.first(equals).trimmed(), text.sliced(equals + 1).trimmed()};
 }
 
+/// RFC 6265, 5.2.2: an optional "-", then digits.
+std::optional<qint64> parseMaxAge(QStringView value) {
+    const QStringView digits = value.startsWith(u'-') ? value.sliced(1) : value;
+    if (digits.isEmpty() || !std::ranges::all_of(digits, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return parseInteger(value);
+}
+
 void applyAttribute(Cookie& cookie, const QString& name, QStringView value) {
     if (name == "expires")
         cookie.expires = parseDate(value);
     else if (name == "max-age")
-        cookie.maxAge = parseInteger(value);
+        cookie.maxAge = parseMaxAge(value);
     else if (name == "domain")
         cookie.domain = value.toString();
     else if (name == "path")

@@ -11,6 +11,8 @@ TEST(CookieSyntax, ReadsWhatServersSend) {
         {"a=1; Expires=Sun Nov  6 08:49:37 1994,b=x%3D=",
          {"a=1; Expires=Sun, 06 Nov 1994 08:49:37 GMT;_crt=0", "b=x%3D=;_crt=0"}},
         {"a=; Expires=31 Feb 2026 00:00:00; Max-Age=soon; Path=x; _crt=9", {"a=;_crt=0"}},
+        {"a=1; Max-Age=0x10,b=1; Max-Age=+5,c=1; Max-Age=-1,d=1; Max-Age=-",
+         {"a=1;_crt=0", "b=1;_crt=0", "c=1; Max-Age=-1;_crt=0", "d=1;_crt=0"}},
         {"novalue,=1,a b=1,a=x\ry,a=é,ok=\"1\"", {"ok=\"1\";_crt=0"}},
         {"", {}},
     };
