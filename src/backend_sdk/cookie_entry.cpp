@@ -75,12 +75,14 @@ QString formatEntry(const CookiesByDomain& cookies, qint64 now) {
     return QString::fromUtf8(dumpJson(write(cookies, now)));
 }
 
-QStringList parseIndex(const QString& text) {
+QStringList parseIndex(const QString& text, StrayItems stray) {
     QStringList hosts;
     if (const Json list = jsonOf(text); list.is_array()) {
         for (const Json& item : list) {
             if (const std::optional<QString> host = asText(item))
                 hosts.append(*host);
+            else if (stray == StrayItems::emptyTheList)
+                return {};
         }
     }
     return hosts;

@@ -1,4 +1,4 @@
-/// The texts in which the jar stores its cookies. Internal to the jar.
+/// The texts in which the jar stores its cookies. The cookie sync and the import of older jars write the index too.
 #pragma once
 
 #include "backend_sdk/cookie.h"
@@ -18,8 +18,17 @@ std::optional<CookiesByDomain> parseDomainsEntry(const QString& text);
 QString formatEntry(const CookiesByPath& cookies, qint64 now);
 QString formatEntry(const CookiesByDomain& cookies, qint64 now);
 
-/// Empty for a damaged index.
-QStringList parseIndex(const QString& text);
+inline constexpr auto indexKey = ".index";
+inline constexpr auto domainsKey = ".domains";
+
+/// What becomes of an index whose list holds something other than texts.
+enum class StrayItems {
+    skipped,      ///< The jar loads the hosts it can name.
+    emptyTheList, ///< The sync and the import write the list back, and take it only whole.
+};
+
+/// Empty for an index that is not a JSON list.
+QStringList parseIndex(const QString& text, StrayItems stray);
 QString formatIndex(const QStringList& hosts);
 
 } // namespace zz::backend

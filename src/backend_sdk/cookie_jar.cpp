@@ -113,7 +113,9 @@ private:
         return std::chrono::floor<std::chrono::seconds>(clock_.wallTime()).time_since_epoch().count();
     }
 
-    Task<QStringList> readIndex() { co_return parseIndex((co_await storage_->read(indexKey)).value_or(QString())); }
+    Task<QStringList> readIndex() {
+        co_return parseIndex((co_await storage_->read(indexKey)).value_or(QString()), StrayItems::skipped);
+    }
 
     /// A damaged entry is deleted.
     template <class T> Task<T> readEntry(QString key, Parser<T> parse) {

@@ -18,9 +18,6 @@ namespace zz::backend {
 /// destroyed meanwhile, and fail with the storage's error.
 class CookieJar {
 public:
-    static constexpr const char* indexKey = ".index";
-    static constexpr const char* domainsKey = ".domains";
-
     CookieJar(Clock& clock, std::shared_ptr<CookieStorage> storage);
 
     /// The live cookies for this URL: the host's own, longest path first, then those of its domains.

@@ -14,17 +14,30 @@ void createFolders(const QString& path) {
         throw FileSystemException("Cannot create folder", path, error.value());
 }
 
-void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access) {
+namespace {
+
+void writeFlushed(const QString& path, OutputFile::Mode mode, QByteArrayView content, FileAccess access) {
+    OutputFile file(path, mode, access);
+    file.write(content);
+    file.flushToDisk();
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access, RefusedRename refused) {
     const QString temporary = temporaryNameOf(path);
     createFolders(QFileInfo(path).absolutePath());
     removeFile(temporary); // A leftover would keep its own access rights, and a planted link would be followed.
     try {
-        {
-            OutputFile file(temporary, OutputFile::Mode::createNew, access);
-            file.write(content);
-            file.flushToDisk();
+        writeFlushed(temporary, OutputFile::Mode::createNew, content, access);
+        try {
+            replaceFile(temporary, path);
+        } catch (const FileSystemException&) {
+            if (refused == RefusedRename::fail)
+                throw;
+            writeFlushed(path, OutputFile::Mode::truncate, content, access);
+            QFile::remove(temporary);
         }
-        replaceFile(temporary, path);
     } catch (const FileSystemException&) {
         QFile::remove(temporary);
         throw;

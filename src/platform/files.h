@@ -30,10 +30,17 @@ inline QString temporaryNameOf(const QString& path) {
     return path + ".tmp";
 }
 
+/// What `writeFileAtomically` does when the rename over `path` is refused, as while a scanner holds the file.
+enum class RefusedRename {
+    fail,
+    writeInPlace, ///< Writes and flushes `path` itself, which a kill during that write can leave torn.
+};
+
 /// The one way to save a file. Creates missing folders, writes the temporary file, flushes it to the disk and renames
 /// it over `path`: after a failure, a kill or a power cut the file is either old or new. Writes to one path must not
 /// overlap.
-void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access = FileAccess::inherited);
+void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access = FileAccess::inherited,
+                         RefusedRename refused = RefusedRename::fail);
 
 /// Renames in one step, replacing a file at `to`.
 void replaceFile(const QString& from, const QString& to);

@@ -63,7 +63,7 @@ TEST_F(Jar, CookiesExpireAcrossRuns) {
 }
 
 TEST_F(Jar, DeletesADamagedEntryAndIgnoresAnUnlistedOne) {
-    storage->entries = {{".index", R"(["a.test"])"},
+    storage->entries = {{".index", R"(["a.test",1])"},
                         {".domains", "[1"},
                         {"a.test", R"({"/":{"a":5}})"},
                         {"b.test", R"({"/":{"b":"b=1;_crt=1"}})"}};

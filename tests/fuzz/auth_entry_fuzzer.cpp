@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
 
     const QString text = decodeUtf8Lossy(bytes);
-    auth::hostsInIndex(text);
     QByteArray content = entries.encode(text);
     if (entries.decode(content) != text)
         std::abort();

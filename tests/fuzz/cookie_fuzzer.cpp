@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
         require(parseHostEntry(formatEntry(*entry, now)).has_value());
     if (const auto entry = parseDomainsEntry(text))
         require(parseDomainsEntry(formatEntry(*entry, now)).has_value());
-    parseIndex(text);
+    const QStringList skipped = parseIndex(text, StrayItems::skipped);
+    if (const QStringList whole = parseIndex(text, StrayItems::emptyTheList); !whole.isEmpty())
+        require(whole == skipped);
     return 0;
 }

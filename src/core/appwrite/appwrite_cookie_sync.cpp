@@ -1,5 +1,6 @@
 #include "core/appwrite/appwrite_cookie_sync.h"
 
+#include "backend_sdk/cookie_entry.h"
 #include "core/appwrite/secure_auth_storage.h"
 #include "core/logger/logger.h"
 
@@ -37,10 +38,11 @@ Task<> copyEntry(std::shared_ptr<EncryptedCookieStorage> storage, QString host, 
     if (!changed)
         log.debug("[CookieSync] Адрес внутри записи не найден — host-only cookie, копия перенесена как есть");
 
-    QStringList index = auth::hostsInIndex(co_await storage->read(auth::indexKey));
+    QStringList index = backend::parseIndex((co_await storage->read(backend::indexKey)).value_or(QString()),
+                                            backend::StrayItems::emptyTheList);
     index << others << host;
     index.removeDuplicates();
-    co_await storage->write(auth::indexKey, auth::indexOf(index));
+    co_await storage->write(backend::indexKey, backend::formatIndex(index));
     log.info(QString("[CookieSync] Done. Synced to %1 routes.").arg(others.size()));
 }
 

@@ -171,7 +171,7 @@ TEST(CookieSync, RetargetsTheEntryAndMendsTheIndex) {
 
     const auto storage = SecureAuthStorage::installedStorage;
     await(storage->write("a.test", "s=1; Domain=a.test"));
-    await(storage->write(".index", "[1,"));
+    await(storage->write(".index", R"(["x.test",1])"));
     {
         const BlockedWrites blocked(storage->fileOf("c.test"));
         sync();

@@ -1,5 +1,6 @@
 #include "core/appwrite/auth/auth_dirs.h"
 
+#include "backend_sdk/cookie_entry.h"
 #include "base/json.h"
 #include "core/appwrite/auth/auth_entries.h"
 #include "core/directories/app_directories.h"
@@ -69,7 +70,8 @@ QStringList scan(const QDir& appData) {
 
 bool copyInto(const QString& target, const QFileInfo& file) {
     try {
-        writeAtomically(target + '/' + file.fileName(), platform::readFile(file.filePath()).value());
+        platform::writeFileAtomically(target + '/' + file.fileName(), platform::readFile(file.filePath()).value(),
+                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace);
         return true;
     } catch (...) {
         Logger::bootstrap().warning("[SecureAuth] Adopt copy failed: " + errorText(std::current_exception()));
@@ -114,10 +116,10 @@ QStringList legacyAuthDirs(const QString& authDir, bool scanAppData) {
 
 std::optional<QDateTime> indexStamp(const QString& dir, const QByteArray& key) {
     const AuthEntries entries(dir, key);
-    const auto index = parseJson(entries.read(indexKey).value_or(QString()).toUtf8());
+    const auto index = parseJson(entries.read(backend::indexKey).value_or(QString()).toUtf8());
     if (!index || !index->is_array())
         return std::nullopt;
-    return QFileInfo(entries.fileOf(indexKey)).lastModified();
+    return QFileInfo(entries.fileOf(backend::indexKey)).lastModified();
 }
 
 void adoptDir(const QString& source, const QString& target, const QByteArray& key) {

@@ -1,7 +1,6 @@
 #include "core/appwrite/auth/auth_entries.h"
 
 #include "base/encoding.h"
-#include "base/json.h"
 #include "core/crypto/crypto.h"
 #include "core/logger/logger.h"
 #include "platform/files.h"
@@ -13,12 +12,6 @@ namespace {
 
 constexpr qsizetype nonceOffset = QByteArrayView(entryMagic).size();
 constexpr qsizetype headerSize = nonceOffset + crypto::gcmNonceSize;
-
-void writeFlushed(const QString& path, QByteArrayView content) {
-    platform::OutputFile file(path, platform::OutputFile::Mode::truncate, platform::FileAccess::ownerOnly);
-    file.write(content);
-    file.flushToDisk();
-}
 
 } // namespace
 
@@ -42,7 +35,8 @@ std::optional<QString> AuthEntries::read(const QString& key) const {
 }
 
 void AuthEntries::write(const QString& key, const QString& value) const {
-    writeAtomically(fileOf(key), encode(value));
+    platform::writeFileAtomically(fileOf(key), encode(value), platform::FileAccess::ownerOnly,
+                                  platform::RefusedRename::writeInPlace);
 }
 
 void AuthEntries::remove(const QString& key) const {
@@ -60,32 +54,6 @@ std::optional<QString> AuthEntries::decode(QByteArrayView content) const {
 QByteArray AuthEntries::encode(const QString& value) const {
     const QByteArray nonce = crypto::randomBytes(crypto::gcmNonceSize);
     return entryMagic + nonce + crypto::aesGcmEncrypt(dataKey_, nonce, value.toUtf8());
-}
-
-void writeAtomically(const QString& path, QByteArrayView content) {
-    const QString temporary = platform::temporaryNameOf(path);
-    platform::createFolders(QFileInfo(path).path());
-    writeFlushed(temporary, content);
-    try {
-        platform::replaceFile(temporary, path);
-    } catch (const platform::FileSystemException&) {
-        writeFlushed(path, content);
-        QFile::remove(temporary);
-    }
-}
-
-QStringList hostsInIndex(const std::optional<QString>& text) {
-    const Json list = parseJson(text.value_or(QString()).toUtf8()).value_or(Json());
-    if (!list.is_array() || !std::ranges::all_of(list, &Json::is_string))
-        return {};
-    QStringList hosts;
-    for (const Json& host : list)
-        hosts << *asText(host);
-    return hosts;
-}
-
-QString indexOf(const QStringList& hosts) {
-    return QString::fromUtf8(dumpJson(Json(std::vector<QString>(hosts.begin(), hosts.end()))));
 }
 
 } // namespace zz::auth

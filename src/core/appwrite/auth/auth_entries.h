@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <QString>
 
 #include <optional>
 
@@ -15,8 +15,6 @@ namespace zz::auth {
 inline constexpr qsizetype masterKeySize = 32;
 inline constexpr auto entryMagic = "QZA1";
 inline constexpr auto entryExtension = ".qza";
-/// The cookie jar's list of hosts.
-inline constexpr auto indexKey = ".index";
 
 class AuthEntries {
 public:
@@ -41,13 +39,5 @@ private:
     QByteArray nameKey_;
     QByteArray dataKey_;
 };
-
-/// Leaves the file old or new after a kill. Only where the rename is refused, as while a scanner holds the file, is it
-/// written in place.
-void writeAtomically(const QString& path, QByteArrayView content);
-
-/// The hosts in the text of an index; empty unless that is a JSON list of texts.
-QStringList hostsInIndex(const std::optional<QString>& text);
-QString indexOf(const QStringList& hosts);
 
 } // namespace zz::auth

@@ -1,5 +1,6 @@
 #include "core/appwrite/auth/legacy_cookies.h"
 
+#include "backend_sdk/cookie_entry.h"
 #include "base/encoding.h"
 #include "core/directories/app_directories.h"
 #include "core/logger/logger.h"
@@ -43,7 +44,7 @@ QStringList findLegacyCookieDirs(const QStringList& roots) {
             dirs << folder.filePath();
     }
     dirs.removeIf([](const QString& dir) {
-        const QFileInfo index(dir + '/' + indexKey);
+        const QFileInfo index(dir + '/' + backend::indexKey);
         return !index.isFile() || isLink(index);
     });
     return dirs;
@@ -59,10 +60,12 @@ Import importFile(const AuthEntries& entries, const QFileInfo& file) {
             throw Error("the file is not UTF-8");
         if (text->isEmpty())
             return Import::skipped;
-        if (key == indexKey) {
-            QStringList hosts = hostsInIndex(entries.read(key)) + hostsInIndex(text);
+        if (key == backend::indexKey) {
+            using enum backend::StrayItems;
+            QStringList hosts = backend::parseIndex(entries.read(key).value_or(QString()), emptyTheList) +
+                                backend::parseIndex(*text, emptyTheList);
             hosts.removeDuplicates();
-            entries.write(key, indexOf(hosts));
+            entries.write(key, backend::formatIndex(hosts));
         } else if (!entries.read(key)) {
             entries.write(key, *text);
         }

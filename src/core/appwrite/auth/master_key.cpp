@@ -130,7 +130,8 @@ Survey survey(const Candidates& candidates, const QStringList& dirs) {
 
 void keepAsPrevious(const QString& folder, const QByteArray& key) {
     try {
-        writeAtomically(folder + '/' + previousKeyFileName, WindowsDpapi::protect(key).value());
+        platform::writeFileAtomically(folder + '/' + previousKeyFileName, WindowsDpapi::protect(key).value(),
+                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace);
     } catch (...) {
         warnOfCurrentError("[SecureAuth] Key copy rotate failed: ");
     }
@@ -150,7 +151,8 @@ bool writeKeyFile(const QString& folder, const MasterKey& key) {
         }
         if (existing && key.source == sourceAfterLoss)
             keepAsPrevious(folder, existing->key);
-        writeAtomically(path, *blob);
+        platform::writeFileAtomically(path, *blob, platform::FileAccess::ownerOnly,
+                                      platform::RefusedRename::writeInPlace);
         return true;
     } catch (...) {
         warnOfCurrentError("[SecureAuth] Key backup failed: ");
