@@ -53,6 +53,14 @@ TEST(PlainCookies, OfTheDocumentsFolderOnlyAnImportedJarIsDeleted) {
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"budget.ods", "photos"}));
     EXPECT_EQ(readFile(root + "/photos/a.jpg"), "the user's");
+
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(root));
+    writeFile(applicationSupportFolder() + "/cookies/.index", R"(["host"])");
+    BackendInstalls::forget();
+    await(SecureAuthStorage::install());
+    EXPECT_FALSE(QFileInfo::exists(applicationSupportFolder() + "/cookies"));
+    EXPECT_TRUE(QFileInfo(root).isDir());
 }
 
 } // namespace

@@ -50,6 +50,15 @@ QStringList findLegacyCookieDirs(const QStringList& roots) {
     return dirs;
 }
 
+/// A root goes only if it held a jar: an empty one may be a folder of the user's own.
+QStringList rootsWithJar(QStringList roots, const QStringList& dirs) {
+    roots.removeIf([&](const QString& root) {
+        return std::ranges::none_of(dirs,
+                                    [&](const QString& dir) { return dir == root || QFileInfo(dir).path() == root; });
+    });
+    return roots;
+}
+
 enum class Import { skipped, done, failed };
 
 Import importFile(const AuthEntries& entries, const QFileInfo& file) {
@@ -122,7 +131,7 @@ void migrateLegacyCookies(const AuthEntries& entries) {
                 .arg(failures));
         return;
     }
-    removeSources(files, dirs + roots);
+    removeSources(files, dirs + rootsWithJar(roots, dirs));
     Logger::bootstrap().info(QString("[SecureAuth] Migrated %1 legacy auth entries, sources removed").arg(imported));
 }
 
