@@ -95,8 +95,9 @@ public:
             };
         };
         QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, lookSoon(Told::always));
-        // The watcher drops a file that is renamed; its folder tells when there is a new one.
-        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, lookSoon(Told::always));
+        // The watcher drops a file that is renamed; its folder tells when there is a new one. Other files change the
+        // folder too, so it only prompts a look.
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, lookSoon(Told::whenNew));
         poll_ = clock.every(pollInterval, lookSoon(Told::whenNew));
         if (QFile::exists(path_))
             watcher_.addPaths({path_, QFileInfo(path_).absolutePath()});
@@ -109,7 +110,7 @@ public:
     }
 
 private:
-    /// A change of the file is always told, even one that brought nothing new; a poll only tells what is new.
+    /// A change of the file is always told, even one that brought nothing new; any other look only tells what is new.
     enum class Told { always, whenNew };
 
     void look(Told told) {
