@@ -25,6 +25,8 @@ FORBIDDEN = re.compile("[{}\x00-\x09\x0b-\x1f\ud800-\udfff]")
 # The marks of a stored text; text_table.h holds the same values.
 FIRST_SLOT = 0x01
 LINK_END = "\x1f"
+# A mark past this many would be a line break.
+MOST_SLOTS = ord("\n") - FIRST_SLOT
 
 ARGUMENT_TYPES = {"integer": "qint64", "text": "const QString&"}
 # What a kind of text needs in the schema; a kind has none of the others.
@@ -111,6 +113,9 @@ def entry_faults(key, entry, plain):
             faults.append(f"{field}: not a list")
         elif field in entry:
             faults += filter(None, (slot_fault(field, slot, plain) for slot in entry[field]))
+    slots = sum(len(entry[field]) for field in ("arguments", "links") if isinstance(entry.get(field), list))
+    if slots > MOST_SLOTS:
+        faults.append(f"{slots} arguments and links: a text holds at most {MOST_SLOTS}")
     for field, known in (("embeds", plain), ("settings", SETTINGS), ("markers", None)):
         if field in entry and (fault := list_fault(field, entry[field], known)):
             faults.append(fault)

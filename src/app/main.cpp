@@ -4,14 +4,12 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "platform/command_line.h"
-#include "platform/process.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    zz::platform::prepareToolkit();
-    zz::setProcessSettings(zz::compiledSettings());
     zz::platform::CommandLine commandLine(argc, argv);
+    zz::setProcessSettings(zz::compiledSettings());
     const QApplication application(commandLine.toolkitArgc(), commandLine.toolkitArgv());
     const zz::AppInstance instance(commandLine.link());
     return instance.isFirst() ? zz::runApp({.links = instance.linkSource()}) : 0;

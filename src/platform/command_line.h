@@ -8,12 +8,13 @@
 
 namespace zz::platform {
 
-/// Make it first in `main`, and give the application object `toolkitArgc()` and `toolkitArgv()`: these hold only the
-/// program's name and `toolkitOptions()`. A link with a quote in it turns into further arguments, and Qt has options
-/// that load code.
+/// Prepares Qt. Make it first in `main`, as it sets what Qt reads from the environment, and give the application object
+/// `toolkitArgc()` and `toolkitArgv()`: these hold only the program's name and `toolkitOptions()`. A link with a quote
+/// in it turns into further arguments, and Qt has options that load code.
 class CommandLine {
 public:
     CommandLine(int argc, char** argv) : link_(firstArgument(argc, argv)) {
+        prepareEnvironment();
         toolkitArgv_.push_back(argv[0]);
         for (char* option : toolkitOptions())
             toolkitArgv_.push_back(option);
@@ -33,6 +34,7 @@ public:
 
 private:
     static QString firstArgument(int argc, char** argv);
+    static void prepareEnvironment();
 
     int toolkitArgc_ = 0;
     std::vector<char*> toolkitArgv_;

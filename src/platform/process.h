@@ -20,9 +20,6 @@ void startDetached(const QString& program, const QStringList& arguments);
 /// On Windows this leaves a batch file in a new temporary folder. Throws when it cannot be arranged.
 void scheduleRelaunch(const QString& executable);
 
-/// Sets what Qt reads from the environment before its first use. The first call of `main`, before the application.
-void prepareToolkit();
-
 /// Lets another process bring its window to the front in this one's stead. Does nothing on Linux.
 void yieldForeground();
 

@@ -282,7 +282,14 @@ TEST_F(BootGate, ClosingItEndsTheProcessAndACrashIsReportedAtTheNextStart) {
     for (const bool afterKill : {false, true}) {
         AppRun app(world);
         app.passGate();
-        EXPECT_EQ(app.supportFile("app.log").contains("завершилась аварийно"), afterKill);
+        const QString log = app.supportFile("app.log");
+        EXPECT_EQ(log.contains("завершилась аварийно"), afterKill);
+        // The report sends the reader to the previous run's log, which must be there.
+        if (afterKill) {
+            const qsizetype named = log.indexOf(u"см. ");
+            ASSERT_GE(named, 0);
+            EXPECT_FALSE(app.supportFile(log.sliced(named + 4).section(u'\n', 0, 0).trimmed()).isEmpty());
+        }
     }
 }
 

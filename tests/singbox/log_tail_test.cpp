@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "singbox/service/log_tail.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace zz::test {
@@ -51,6 +52,25 @@ TEST_F(CoreLog, KeepsTheLastLinesThroughGrowthClearingAndRotation) {
     waitForLine("still followed");
     EXPECT_THAT(log.values.back(), ElementsAre("after clearing", "new file", "still followed"));
     EXPECT_FALSE(log.done);
+}
+
+TEST_F(CoreLog, ANewEmptyFileOrAClearedBufferIsShownEmpty) {
+    append("old\n");
+    const Heard log(service->watchLogs(path));
+    ASSERT_TRUE(QFile::rename(path, homePath("box.prev.log")));
+    append("");
+    const Heard fresh(service->watchLogs(path));
+    EXPECT_THAT(fresh.values, ElementsAre(QStringList())) << "the rotated file's lines are not shown";
+
+    // A change that writes nothing still shows the buffer, which clearing emptied.
+    append("new\n");
+    waitUntil([&] { return !fresh.values.back().isEmpty(); });
+    EXPECT_TRUE(await(service->clearLogs()()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    waitUntil([&] { return fresh.values.back().isEmpty(); });
+    EXPECT_FALSE(fresh.done);
 }
 
 TEST_F(CoreLog, ReadsWhateverPiecesTheWriterLeaves) {

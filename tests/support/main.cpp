@@ -4,7 +4,6 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "platform/command_line.h"
-#include "platform/process.h"
 #include "support/environment.h"
 #include "support/waiting.h"
 
@@ -12,7 +11,6 @@
 
 #include <gmock/gmock.h>
 #include <thread>
-#include <vector>
 
 namespace zz::test {
 namespace {
@@ -43,7 +41,7 @@ class Isolation final : public testing::EmptyTestEventListener {
 } // namespace zz::test
 
 int main(int argc, char** argv) {
-    zz::platform::prepareToolkit();
+    zz::platform::CommandLine commandLine(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
@@ -51,12 +49,7 @@ int main(int argc, char** argv) {
     // Wine has no other platform than its own, and its tests run under Xvfb.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && QSysInfo::kernelType() == u"linux")
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char*> arguments(argv, argv + argc);
-    for (char* option : zz::platform::CommandLine::toolkitOptions())
-        arguments.push_back(option);
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    const QApplication application(count, arguments.data());
+    const QApplication application(commandLine.toolkitArgc(), commandLine.toolkitArgv());
     QApplication::setQuitOnLastWindowClosed(false);
     testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<zz::test::Isolation>().release());
     return RUN_ALL_TESTS();

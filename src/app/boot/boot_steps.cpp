@@ -51,7 +51,7 @@ void startAppLog(const Scope& scope) {
 void reportPreviousCrash() {
     if (ShutdownTrace::previousRunCrashed()) {
         Logger::bootstrap().warning("предыдущая сессия завершилась аварийно, последняя запись quit.log: \"" +
-                                    ShutdownTrace::previousLastLine().value_or(QString()) + "\" — см. native.prev.log");
+                                    ShutdownTrace::previousLastLine().value_or(QString()) + "\" — см. app.prev.log");
     }
 }
 

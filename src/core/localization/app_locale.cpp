@@ -46,10 +46,6 @@ QLocale toQLocale(AppLocale locale) {
     return QLocale(languageCode(locale));
 }
 
-QString toString(AppLocale locale) {
-    return "AppLocale." + languageCode(locale);
-}
-
 std::optional<AppLocale> appLocaleByName(QStringView name) {
     for (const AppLocale locale : appLocales) {
         if (languageOf(locale).code == name) {

@@ -36,9 +36,6 @@ bool isRtl(AppLocale locale);
 
 QLocale toQLocale(AppLocale locale);
 
-/// The form for log lines: "AppLocale.ru".
-QString toString(AppLocale locale);
-
 /// The locale of exactly that name, case included.
 std::optional<AppLocale> appLocaleByName(QStringView name);
 

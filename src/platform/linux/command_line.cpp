@@ -10,4 +10,6 @@ std::span<char* const> CommandLine::toolkitOptions() {
     return {};
 }
 
+void CommandLine::prepareEnvironment() {}
+
 } // namespace zz::platform

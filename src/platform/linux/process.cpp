@@ -21,8 +21,6 @@ void scheduleRelaunch(const QString& executable) {
     startDetached("/bin/sh", {"-c", R"(sleep 2; exec "$0")", executable});
 }
 
-void prepareToolkit() {}
-
 void yieldForeground() {}
 
 } // namespace zz::platform

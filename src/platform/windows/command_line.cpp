@@ -1,5 +1,7 @@
 #include "platform/command_line.h"
 
+#include <QByteArray>
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -22,6 +24,14 @@ std::span<char* const> CommandLine::toolkitOptions() {
     static char fontEngine[] = "windows:fontengine=freetype";
     static char* const options[] = {platform, fontEngine};
     return options;
+}
+
+// When a thread of MinGW's runtime ends, it frees the emulated storage of its thread-local objects before it destroys
+// them, and each destructor reads freed memory. Qt keeps such an object, the stack of compiled expressions, on every
+// thread that matches a regular expression, so a worker that ended crashed as it freed that stack through a dangling
+// pointer. Interpreted expressions need no stack of their own.
+void CommandLine::prepareEnvironment() {
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
 }
 
 } // namespace zz::platform

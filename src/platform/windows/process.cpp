@@ -71,14 +71,6 @@ void scheduleRelaunch(const QString& executable) {
     runBatchFile(writeBatchFile(relaunchBatch(QDir::toNativeSeparators(executable))));
 }
 
-// When a thread of MinGW's runtime ends, it frees the emulated storage of its thread-local objects before it destroys
-// them, and each destructor reads freed memory. Qt keeps such an object, the stack of compiled expressions, on every
-// thread that matches a regular expression, so a worker that ended crashed as it freed that stack through a dangling
-// pointer. Interpreted expressions need no stack of their own.
-void prepareToolkit() {
-    qputenv("QT_ENABLE_REGEXP_JIT", "0");
-}
-
 void yieldForeground() {
     AllowSetForegroundWindow(ASFW_ANY);
 }

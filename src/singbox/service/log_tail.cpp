@@ -86,19 +86,22 @@ public:
 
     void start(Clock& clock) {
         // Posted, because a listener may cancel, and so destroy the watcher, while it is called.
-        const auto lookSoon = [weak = weak_from_this()] {
-            post([weak] {
-                if (const auto self = weak.lock())
-                    self->look();
-            });
+        const auto lookSoon = [weak = weak_from_this()](Told told) {
+            return [weak, told] {
+                post([weak, told] {
+                    if (const auto self = weak.lock())
+                        self->look(told);
+                });
+            };
         };
-        QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, lookSoon);
-        // The watcher drops a file that is renamed; its folder tells when there is a new one.
-        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, lookSoon);
-        poll_ = clock.every(pollInterval, lookSoon);
+        QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, lookSoon(Told::always));
+        // The watcher drops a file that is renamed; its folder tells when there is a new one. Other files change the
+        // folder too, so it only prompts a look.
+        QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, lookSoon(Told::whenNew));
+        poll_ = clock.every(pollInterval, lookSoon(Told::whenNew));
         if (QFile::exists(path_))
             watcher_.addPaths({path_, QFileInfo(path_).absolutePath()});
-        readAndTell();
+        readAndTell(Told::always);
     }
 
     void stop() {
@@ -107,26 +110,34 @@ public:
     }
 
 private:
-    void look() {
+    /// A change of the file is always told, even one that brought nothing new; any other look only tells what is new.
+    enum class Told { always, whenNew };
+
+    void look(Told told) {
         if (stopped_)
             return;
-        if (!QFile::exists(path_))
-            return tail_->restart();
+        if (!QFile::exists(path_)) {
+            tail_->restart();
+            if (told == Told::always)
+                observer_.onValue(QStringList(tail_->lines()));
+            return;
+        }
         if (watcher_.files().isEmpty())
             watcher_.addPath(path_);
-        readAndTell();
+        readAndTell(told);
     }
 
-    void readAndTell() {
+    void readAndTell(Told told) {
+        QStringList lines;
         try {
-            tail_->read(path_);
+            lines = tail_->read(path_);
         } catch (...) {
             stop();
             observer_.onError(std::current_exception());
             return observer_.onDone();
         }
-        if (std::exchange(told_, tail_->revision()) != tail_->revision())
-            observer_.onValue(QStringList(tail_->lines()));
+        if (std::exchange(told_, tail_->revision()) != tail_->revision() || told == Told::always)
+            observer_.onValue(std::move(lines));
     }
 
     std::shared_ptr<LogTail> tail_;
@@ -134,18 +145,21 @@ private:
     Observer<QStringList> observer_;
     QFileSystemWatcher watcher_;
     Timer poll_;
-    std::optional<quint64> told_;
+    quint64 told_ = 0;
     bool stopped_ = false;
 };
 
 } // namespace
 
-void LogTail::read(const QString& path) {
+QStringList LogTail::read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error("cannot open '" + path + "': " + file.errorString());
     if (file.size() < offset_)
         restart();
+    // Nothing has been written since the file began, so what an earlier file left is not shown.
+    if (offset_ == 0 && file.size() == 0)
+        return {};
     if (const qint64 start = startOfKeptLines(file, offset_); start > offset_) {
         lines_.clear();
         offset_ = start;
@@ -156,12 +170,13 @@ void LogTail::read(const QString& path) {
         throw Error("cannot read '" + path + "': " + file.errorString());
     bytes.chop(unfinishedLength(bytes));
     if (bytes.isEmpty())
-        return;
+        return lines_;
     const auto text = decodeUtf8(bytes);
     if (!text)
         throw Error("'" + path + "' is not UTF-8");
     offset_ += bytes.size();
     append(*text);
+    return lines_;
 }
 
 void LogTail::restart() {

@@ -16,8 +16,9 @@ public:
     /// Changes whenever `read` found something new.
     quint64 revision() const { return revision_; }
 
-    /// Takes in what was written since the last read. Throws for a file that cannot be read or is not UTF-8.
-    void read(const QString& path);
+    /// Takes in what was written since the last read and gives the lines to show: the kept lines, or none for an
+    /// empty file read from its beginning. Throws for a file that cannot be read or is not UTF-8.
+    QStringList read(const QString& path);
     /// The file is gone: the next one is read from its beginning.
     void restart();
     /// The next read goes on where the last one ended.
@@ -32,7 +33,8 @@ private:
     quint64 revision_ = 0;
 };
 
-/// The lines at once and after each change of the file. A failed read ends the stream.
+/// The lines at once and after each change of the file; a look that no change prompted tells only new lines. A failed
+/// read ends the stream.
 Stream<QStringList> followLog(std::shared_ptr<LogTail> tail, QString path, Clock& clock);
 
 } // namespace zz

@@ -94,6 +94,8 @@ class GeneratorTest(unittest.TestCase):
             ({"kind": "arguments", "typed": True}, "a text of kind arguments needs arguments"),
             (count | {"arguments": [{"name": "n", "type": "real"}]}, "arguments: n: type is not one of"),
             (count | {"arguments": [{"type": "integer"}]}, "arguments: an entry without a name"),
+            (count | {"arguments": [{"name": f"n{i}", "type": "integer"} for i in range(10)]},
+             "10 arguments and links: a text holds at most 9"),
             (terms | {"typed": True}, "a rich text is reached only by key"),
             (terms | {"links": [{"name": "tos", "textOf": "a.nothing"}]}, "links: tos: textOf names no plain text"),
             ({"kind": "linked", "typed": True, "embeds": ["a.count"]}, "embeds: unknown name a.count"),

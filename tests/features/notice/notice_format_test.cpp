@@ -140,6 +140,10 @@ TEST(NoticeSources, ShareLinksBecomeDownloadAddresses) {
         {"https://docs.test/document/d/ID2/edit", "https://docs.test/document/d/ID2/export?format=txt"},
         {"https://docs.test/document/d/e/ID/pub", "https://docs.test/document/d/e/ID/pub"},
         {"https://www.dropbox.com/s/n.txt?rlkey=k&dl=0", "https://www.dropbox.com/s/n.txt?rlkey=k&dl=1"},
+        {"https://www.dropbox.com/s/n.txt", "https://www.dropbox.com/s/n.txt?dl=1"},
+        {"https://www.dropbox.com/s/n.txt?dl&a=%2B%20b;c&st=x+y&dl=0",
+         "https://www.dropbox.com/s/n.txt?dl=1&a=%2B%20b;c&st=x+y"},
+        {"https://www.dropbox.com/s/n.txt?rlkey=%3D%26&&e=", "https://www.dropbox.com/s/n.txt?rlkey=%3D%26&&e=&dl=1"},
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(noticeDirectUri(link, loopbackSettings().notices).toString(QUrl::FullyEncoded), expected);

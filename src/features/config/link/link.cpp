@@ -12,7 +12,7 @@ namespace {
 bool looksLikeIpv6(QStringView text) {
     const QStringView address = splitAtFirst(text, u"%").before; // a zone may follow
     return address.contains(u':') &&
-           std::ranges::all_of(address, [](QChar c) { return isHexDigit(c) || c == u':' || c == u'.'; });
+           std::ranges::all_of(address, [](QChar c) { return hexDigit(c) >= 0 || c == u':' || c == u'.'; });
 }
 
 std::optional<HostPort> readHostAndPort(QStringView text) {

@@ -34,7 +34,7 @@ bool isDigits(QStringView text) {
 }
 
 bool isHex(QStringView text) {
-    return std::ranges::all_of(text, isHexDigit);
+    return std::ranges::all_of(text, [](QChar c) { return hexDigit(c) >= 0; });
 }
 
 bool isHexBytes(QStringView text) {
@@ -43,7 +43,7 @@ bool isHexBytes(QStringView text) {
 
 bool isCanonicalUuid(QStringView text) {
     constexpr std::string_view shape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
-    return std::ranges::equal(text, shape, [](QChar c, char due) { return due == '-' ? c == u'-' : isHexDigit(c); });
+    return std::ranges::equal(text, shape, [](QChar c, char due) { return due == '-' ? c == u'-' : hexDigit(c) >= 0; });
 }
 
 bool isTruthy(QStringView text) {

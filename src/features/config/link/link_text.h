@@ -27,9 +27,6 @@ constexpr bool isAsciiLetter(QChar c) {
 constexpr bool isAsciiAlphanumeric(QChar c) {
     return isAsciiLetter(c) || isAsciiDigit(c);
 }
-constexpr bool isHexDigit(QChar c) {
-    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 QString asciiLower(QStringView text);
 
 /// One or more decimal digits and nothing else.

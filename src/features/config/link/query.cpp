@@ -60,11 +60,6 @@ const QString* Query::lookUp(std::string_view key) const {
     return found != items_.rend() ? &found->value : nullptr;
 }
 
-std::optional<QString> Query::find(std::string_view key) const {
-    const QString* value = lookUp(key);
-    return value ? std::optional(*value) : std::nullopt;
-}
-
 QString Query::text(std::string_view key, const QString& fallback) const {
     const QString* value = lookUp(key);
     return value ? *value : fallback;

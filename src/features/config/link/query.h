@@ -26,7 +26,6 @@ public:
     void remove(std::string_view key);
 
     bool has(std::string_view key) const { return lookUp(key) != nullptr; }
-    std::optional<QString> find(std::string_view key) const;
     /// `fallback` stands in for an absent key only, not for an empty value.
     QString text(std::string_view key, const QString& fallback = {}) const;
     /// The value of the first alias that is present, even when it is empty.

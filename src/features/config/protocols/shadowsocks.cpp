@@ -155,8 +155,10 @@ Outbounds parseShadowsocksUrl(QStringView text, const ParseContext& context) {
     const auto raw = splitRawLink(text);
     if (!raw)
         return {};
-    if (const auto server = readServer(raw->body))
-        return shadowsocksOutbounds(*server, raw->trySplitQuery(), context.tag);
+    if (const auto server = readServer(raw->body)) {
+        if (Outbounds outbounds = shadowsocksOutbounds(*server, raw->trySplitQuery(), context.tag); !outbounds.empty())
+            return outbounds;
+    }
     if (const auto vless = vlessUnderShadowsocksScheme(text, *raw))
         return one(parseVlessUrl(*vless, context));
     return {};

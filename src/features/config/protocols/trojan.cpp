@@ -55,6 +55,8 @@ std::optional<Json> parseTrojanGoUrl(const Link& link, const ParseContext& conte
     trojan.scheme = "trojan";
     trojan.port = link.portOr(httpsPort);
     trojan.query.set("security", "tls");
+    if (!query.has("sni"))
+        trojan.query.set("sni", link.host);
     if (const QString type = query.text("type").toLower(); isOneOf(type, {"ws", "h2"}))
         trojan.query.set("type", type);
     else if (isOneOf(type, {"", "original", "tcp"}))

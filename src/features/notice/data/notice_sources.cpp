@@ -16,6 +16,25 @@ QString escaped(const QString& id) {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
+/// Sets "dl" to "1" where it first stands, or at the end; every other parameter stays as it was written.
+void askForDownload(QUrl& url) {
+    QStringList items = url.hasQuery() ? url.query(QUrl::FullyEncoded).split(u'&') : QStringList();
+    bool set = false;
+    for (auto item = items.begin(); item != items.end();) {
+        const QString key = QUrl::fromPercentEncoding(item->section(u'=', 0, 0).toLatin1());
+        if (key != u"dl") {
+            ++item;
+        } else if (!std::exchange(set, true)) {
+            *item++ = "dl=1";
+        } else {
+            item = items.erase(item);
+        }
+    }
+    if (!set)
+        items << "dl=1";
+    url.setQuery(items.join(u'&'), QUrl::StrictMode);
+}
+
 } // namespace
 
 const Provider<QStringList> noticeSourcesProvider("noticeSources",
@@ -61,9 +80,7 @@ QUrl noticeDirectUri(const QString& url, const BuildSettings::Notices& hosts) {
             return "https://" + hosts.googleDocsHost + "/document/d/" + escaped(id) + "/export?format=txt";
         break;
     case NoticeSourceKind::dropbox:
-        query.removeAllQueryItems("dl");
-        query.addQueryItem("dl", "1");
-        parsed.setQuery(query);
+        askForDownload(parsed);
         break;
     case NoticeSourceKind::direct:
         break;
