@@ -159,8 +159,10 @@ QColor mix(const QColor& from, const QColor& to, double amount) {
 }
 
 QFont font(TextStyle style, bool bold) {
-    // The symbol fonts give "≈" and its like beside Bengali and Devanagari, whose own fonts lack them.
-    QFont result(QStringList{"Segoe UI", "Noto Sans", "Segoe UI Symbol", "Noto Sans Math"});
+    // The symbol fonts give "≈" and its like beside Bengali and Devanagari, whose own fonts lack them. Without Segoe
+    // UI, Arabic script is named here: the first font that the system offers for it may lack Urdu letters such as
+    // "ہ", which then come from another font and stop joining their neighbours.
+    QFont result(QStringList{"Segoe UI", "Noto Sans", "Noto Sans Arabic", "Segoe UI Symbol", "Noto Sans Math"});
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(pixelSize(style));
     const bool heading = style == TextStyle::headline || style == TextStyle::title || style == TextStyle::subtitle;

@@ -3,6 +3,8 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,38 @@ INSTANTIATE_TEST_SUITE_P(EveryLocale, Glyphs, testing::ValuesIn(appLocales),
                          [](const testing::TestParamInfo<AppLocale>& info) {
                              return languageCode(info.param).toStdString();
                          });
+
+/// The fonts that draw `text`, one for each run.
+QStringList fontsOf(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        families << run.rawFont().familyName();
+    return families;
+}
+
+// A letter drawn from another font than its neighbours cannot join them: it stands apart, in its isolated form.
+TEST(ArabicScript, EachWordComesFromOneFont) {
+    static const QRegularExpression arabicWord(R"([\x{0600}-\x{06FF}\x{0750}-\x{077F}\x{FB50}-\x{FDFF}\x{200C}]+)");
+    const QFont font = ui::font(ui::TextStyle::body);
+    const std::span<const TextKey> keys = textKeys();
+    for (const AppLocale locale : {AppLocale::ar, AppLocale::fa, AppLocale::ur}) {
+        const TextTable table = textTableOf(locale);
+        QSet<QString> words;
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            for (const QRegularExpressionMatch& match : arabicWord.globalMatch(table[index].toString()))
+                words << match.captured();
+        }
+        for (const QString& word : words) {
+            const QStringList fonts = fontsOf(word, font);
+            EXPECT_EQ(fonts.size(), 1) << languageCode(locale).toStdString() << ": " << word.toStdString() << " in "
+                                       << fonts.join(", ").toStdString();
+        }
+    }
+}
 
 } // namespace
 } // namespace zz

@@ -29,8 +29,10 @@ struct UpdateScreen : UpdateWorld {
     }
 
     void show() {
+        // Under the home page's title, as in the app.
+        const QString title = window.t().general.appTitle();
         window.showPage(ui::column(
-            {ui::view<UpdatePrompt>(), ui::page(ui::NestedAppBar("Home", {ui::view<DeferredUpdateButton>()}), {})}));
+            {ui::view<UpdatePrompt>(), ui::page(ui::NestedAppBar(title, {ui::view<DeferredUpdateButton>()}), {})}));
     }
 
     void serveInstaller() {

@@ -60,18 +60,24 @@ ZZ_SCENE(accountPayment) {
     const auto& t = app.t.account;
     app.openProfile();
 
+    // Roubles are paid through the fast payment system or the all-methods page; crypto and cards are not offered.
+    const bool roubles = variant.locale == AppLocale::ru;
+    const QString linkMethod = roubles ? t.payment.sbpTitle() : t.payment.cryptoTitle();
+    const QString declinedMethod = roubles ? t.payment.allTitle() : "Bank card";
     const auto chooseYear = [&] {
         window.click(t.choosePlan());
         app.waitForDialog(t.plans.year());
         window.snapshot("account-plans");
         window.click(t.plans.year());
-        window.waitFor(t.payment.cryptoTitle());
+        window.waitFor(linkMethod);
     };
     chooseYear();
     window.snapshot("account-payment-methods");
-    window.click(t.payment.cryptoTitle());
-    window.snapshot("account-payment-notice");
-    window.click(t.payment.cryptoNoticeProceed());
+    window.click(linkMethod);
+    if (!roubles) {
+        window.snapshot("account-payment-notice");
+        window.click(t.payment.cryptoNoticeProceed());
+    }
     window.snapshot("account-payment-waiting");
     app.waitForDialog(t.invoiceCreated());
     window.snapshot("account-payment-link");
@@ -96,7 +102,7 @@ ZZ_SCENE(accountPayment) {
 
     world.shop.script = {sandbox::FunctionResult::json({{"error", "declined"}}, 402)};
     chooseYear();
-    window.click("Bank card");
+    window.click(declinedMethod);
     window.waitFor(app.t.errors.invalidRequest());
     window.snapshot("account-payment-error");
 }

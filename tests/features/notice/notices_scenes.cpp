@@ -9,7 +9,7 @@ ZZ_SCENE(notices) {
     NoticeWorld world;
     TestWindow window(*world.app, variant);
     world.refresh();
-    window.showPage(ui::view<NoticesPage>());
+    window.showPage(ui::view<NoticesPage>(), "/notices");
     window.snapshot("notices-empty");
 
     world.publish(sandbox::sampleNotices(world.app->clock.now()));

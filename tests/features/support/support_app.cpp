@@ -34,7 +34,9 @@ private:
 class HomeStandIn : public ui::View {
 public:
     void init() override { SupportChatPage::openOnNotificationClick(*this); }
-    ui::Node build() override { return ui::page(ui::NestedAppBar("Home", {ui::view<SupportChatButton>()}), {}); }
+    ui::Node build() override {
+        return ui::page(ui::NestedAppBar(texts().general.appTitle(), {ui::view<SupportChatButton>()}), {});
+    }
 };
 
 qint64 secondsOf(WallTime time) {

@@ -17,11 +17,20 @@ class Shell : public View {
 public:
     void setProps(Node pages) { pages_ = std::move(pages); }
 
+    /// The app's destinations for a signed-out user, the one of the page shown selected; none of them leads away.
     Node build() override {
         const Translations& t = texts();
-        const auto nothing = [] {};
-        return navigationScaffold({{.icon = Icon::home, .label = t.nav.home(), .onSelected = nothing, .selected = true},
-                                   {.icon = Icon::settings, .label = t.nav.settings(), .onSelected = nothing}},
+        const QString shown = router().stack().front().location.value_or(Location()).path;
+        const auto destination = [&shown](const QString& path, Icon icon, QString label) {
+            const bool selected = path == "/" ? shown == path : shown == path || shown.startsWith(path + '/');
+            return Destination{.icon = icon, .label = std::move(label), .onSelected = [] {}, .selected = selected};
+        };
+        return navigationScaffold({destination("/", Icon::home, t.nav.home()),
+                                   destination("/login", Icon::login, t.nav.login()),
+                                   destination("/notices", Icon::notifications, t.nav.notices()),
+                                   destination("/settings", Icon::settings, t.nav.settings()),
+                                   destination("/logs", Icon::article, t.logs.pageTitle()),
+                                   destination("/about", Icon::info, t.about.pageTitle())},
                                   pages_);
     }
 
