@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <ranges>
+#include <tuple>
 
 namespace zz::ui {
 namespace {
@@ -67,9 +68,10 @@ public:
         if (files_.empty() || size.isEmpty())
             return {};
         const QSize wanted = actualSize(size, mode, state);
-        QPixmap& normal = scaled_[{wanted.width(), wanted.height()}];
+        const auto source = bestFit(size);
+        QPixmap& normal = scaled_[{source->first, wanted.width(), wanted.height()}];
         if (normal.isNull()) {
-            const QPixmap& picture = decoded(bestFit(size));
+            const QPixmap& picture = decoded(source);
             normal = picture.size() == wanted ? picture
                                               : picture.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
@@ -118,7 +120,8 @@ private:
 
     Files files_;
     std::map<int, QPixmap> decoded_;
-    std::map<std::pair<int, int>, QPixmap> scaled_;
+    /// By the picture and the size drawn.
+    std::map<std::tuple<int, int, int>, QPixmap> scaled_;
 };
 
 /// The file name gives the size, so none is read to learn it. Picked by hand: a name filter would build a regular
