@@ -22,10 +22,14 @@ QJsonObject load() {
     return QJsonDocument::fromJson(readFile(filePath()).value_or(QByteArray())).object();
 }
 
-/// An undefined value removes the member.
+/// An undefined value removes the member. A value that is there already leaves the file as it is: every start
+/// registers the link scheme again.
 void store(const RegistryKey& key, const QString& name, const QJsonValue& value) {
     QJsonObject values = load();
-    values.insert(memberName(key, name), value);
+    const QString member = memberName(key, name);
+    if (values.value(member) == value)
+        return;
+    values.insert(member, value);
     writeFileAtomically(filePath(), QJsonDocument(values).toJson());
 }
 
