@@ -82,7 +82,35 @@ void switchLanguage(AppRun& app) {
     announce("saved locale " + languageCode(locale));
 }
 
-/// The newest row of the chat is `text`.
+/// The messages that the chat's boxes hold, oldest first. A damaged box fails the test.
+QList<helpdesk::ChatwootMessage> storedMessages() {
+    helpdesk::BoxStore store(SupportChatStorage::directory(), {WindowsDpapi::protect, WindowsDpapi::unprotect},
+                             {.failure = [](const QString& what, const ErrorPtr& error) {
+                                 ADD_FAILURE() << what.toStdString() << ": " << errorText(error).toStdString();
+                             }});
+    await(store.open());
+    QList<helpdesk::ChatwootMessage> messages;
+    for (const auto& stored : store.messages.entries())
+        messages << helpdesk::ChatwootMessageAdapter::read(*stored);
+    std::ranges::sort(messages, {}, &helpdesk::ChatwootMessage::id);
+    return messages;
+}
+
+QList<qint64> idsOf(const QList<helpdesk::ChatwootMessage>& messages) {
+    QList<qint64> ids;
+    for (const helpdesk::ChatwootMessage& message : messages)
+        ids << message.id;
+    return ids;
+}
+
+/// The chat's file ends with `question` and its answer.
+bool storesAnswerTo(const QString& question) {
+    const QList<helpdesk::ChatwootMessage> messages = storedMessages();
+    return messages.size() >= 2 && messages.at(messages.size() - 2).content == question &&
+           messages.last().content == answer;
+}
+
+/// The chat, which shows its newest message last, shows `text` after `question`.
 bool endsWith(const AppRun& app, const QString& question, const QString& text) {
     const QStringList texts = app.texts();
     return texts.contains(question) && texts.lastIndexOf(text) >= texts.lastIndexOf(question);
@@ -102,6 +130,8 @@ void askSupport(AppRun& app, int round) {
     app.fill(app.t().support.chat.inputPlaceholder(), question);
     app.press(Qt::Key_Return);
     app.runUntil([&] { return endsWith(app, question, answer); });
+    // The answer reaches the file a moment after the window.
+    app.runUntil([&] { return storesAnswerTo(question); });
     flushStores();
     announce("answered " + QString::number(round));
     app.click(app.host().words().back);
@@ -152,20 +182,6 @@ struct Written {
         }
     }
 };
-
-/// The ids of the messages that the chat's boxes hold, oldest first. A damaged box fails the test.
-QList<qint64> storedMessages() {
-    helpdesk::BoxStore store(SupportChatStorage::directory(), {WindowsDpapi::protect, WindowsDpapi::unprotect},
-                             {.failure = [](const QString& what, const ErrorPtr& error) {
-                                 ADD_FAILURE() << what.toStdString() << ": " << errorText(error).toStdString();
-                             }});
-    await(store.open());
-    QList<qint64> ids;
-    for (const auto& stored : store.messages.entries())
-        ids << helpdesk::ChatwootMessageAdapter::read(*stored).id;
-    std::ranges::sort(ids);
-    return ids;
-}
 
 QList<qint64> serverMessages(const sandbox::Helpdesk& desk) {
     QList<qint64> ids;
@@ -220,9 +236,10 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
         // Before the app starts again, which would mend or rewrite what it finds.
         ASSERT_NO_THROW({ const PreferencesStore stored(PreferencesStore::defaultPath()); })
             << "the settings are damaged";
-        const QList<qint64> chat = storedMessages();
+        const QList<qint64> chat = idsOf(storedMessages());
         const QList<qint64> server = serverMessages(world.helpdesk);
-        EXPECT_EQ(chat, server.mid(0, chat.size())) << "the chat holds what the server never had, or has holes";
+        EXPECT_EQ(chat, server.mid(0, chat.size()))
+            << "the chat holds what the server never had, or has holes: " << testing::PrintToString(server);
         EXPECT_GE(chat.size(), chatBefore.size()) << "the chat has lost messages";
         EXPECT_GE(chat.size(), 2 * written.answered) << "the chat has lost messages";
         chatBefore = chat;
