@@ -158,16 +158,18 @@ struct Written {
     QString locale = "en";
     std::optional<QString> newLocale;
     bool signedIn = false;
-    /// Rounds of the chat whose answer was shown: each added the question and the answer.
+    /// Rounds of the chat whose answer the file held: each added the question and the answer.
     int answered = 0;
     int asked = 0;
 
     void read(const QByteArray& output) {
         for (const QByteArray& raw : output.split('\n')) {
-            if (!raw.startsWith("story: "))
+            // Windows ends the lines with "\r\n".
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (!line.startsWith("story: "))
                 continue;
-            std::printf("%s\n", raw.constData());
-            const QStringList words = QString::fromUtf8(raw.mid(7)).split(' ');
+            std::printf("%s\n", qPrintable(line));
+            const QStringList words = line.mid(7).split(' ');
             const QString& what = words.at(0);
             if (what == "signed")
                 signedIn = true;
@@ -203,7 +205,7 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
     world.helpdesk.answerAfter(100ms);
     const quint32 seed = qEnvironmentVariableIsSet("ZZ_SEED") ? qEnvironmentVariableIntValue("ZZ_SEED")
                                                               : QRandomGenerator::global()->generate();
-    std::printf("Killed story: ZZ_SEED=%u replays the kills\n", seed);
+    std::printf("Killed story: ZZ_SEED=%u gives the children the same lives again\n", seed);
     QRandomGenerator lives(seed);
 
     Written written;
