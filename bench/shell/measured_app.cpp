@@ -117,8 +117,7 @@ Task<> measureRealRoots(LinkSource links) {
 } // namespace
 
 int main(int argc, char** argv) {
-    auto access = sandbox::ServiceAccess::fromJson(QJsonDocument::fromJson(qgetenv("ZZ_SERVICE")).object());
-    access.settings.probes.dnsPort = qEnvironmentVariableIntValue("ZZ_DNS_PORT");
+    const auto access = sandbox::ServiceAccess::fromJson(QJsonDocument::fromJson(qgetenv("ZZ_SERVICE")).object());
     setProcessSettings(access.settings);
     const QApplication application(argc, argv);
     const AppInstance instance({});

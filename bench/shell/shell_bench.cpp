@@ -80,7 +80,6 @@ void prepareHome(const QString& home, sandbox::DemoWorld& world) {
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "APPDATA", "TMPDIR"})
         qputenv(variable, home.toLocal8Bit());
     qputenv("ZZ_SERVICE", QJsonDocument(world.service.access().toJson()).toJson(QJsonDocument::Compact));
-    qputenv("ZZ_DNS_PORT", QByteArray::number(world.dnsServer.port()));
     // Without them the app's first fetch of the notices, at a random time in its run, would fail.
     world.noticePublisher.writeKeys(home + "/notice-keys");
     qputenv("ZZ_NOTICE_KEYS", (home + "/notice-keys").toLocal8Bit());

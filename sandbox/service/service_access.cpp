@@ -7,21 +7,28 @@
 namespace zz::sandbox {
 namespace {
 
-using Settings = BuildSettings::Backend;
-
-// The settings that hold a port.
-const std::pair<const char*, QStringList Settings::*> lists[] = {
-    {"addresses", &Settings::addresses},
-    {"cdnHosts", &Settings::cdnHosts},
+// The settings that a stand-in fills in with a port of its own: the backend's, and those of the world around it.
+template <class T> using Field = T& (*)(BuildSettings&);
+const std::pair<const char*, Field<QStringList>> lists[] = {
+    {"addresses", [](BuildSettings& settings) -> QStringList& { return settings.backend.addresses; }},
+    {"cdnHosts", [](BuildSettings& settings) -> QStringList& { return settings.backend.cdnHosts; }},
+    {"sitesByName", [](BuildSettings& settings) -> QStringList& { return settings.probes.sitesByName; }},
+    {"sitesByAddress", [](BuildSettings& settings) -> QStringList& { return settings.probes.sitesByAddress; }},
+    {"noticeMirrors", [](BuildSettings& settings) -> QStringList& { return settings.notices.mirrors; }},
 };
-const std::pair<const char*, QString Settings::*> texts[] = {
-    {"apiDomain", &Settings::apiDomain},
-    {"gatewayEndpoint", &Settings::gatewayEndpoint},
-    {"gatewayEnvelopeUrl", &Settings::gatewayEnvelopeUrl},
-    {"resolverAAddress", &Settings::resolverAAddress},
-    {"resolverBAddress", &Settings::resolverBAddress},
-    {"resolverAHost", &Settings::resolverAHost},
-    {"resolverBHost", &Settings::resolverBHost},
+const std::pair<const char*, Field<QString>> texts[] = {
+    {"apiDomain", [](BuildSettings& settings) -> QString& { return settings.backend.apiDomain; }},
+    {"gatewayEndpoint", [](BuildSettings& settings) -> QString& { return settings.backend.gatewayEndpoint; }},
+    {"gatewayEnvelopeUrl", [](BuildSettings& settings) -> QString& { return settings.backend.gatewayEnvelopeUrl; }},
+    {"resolverAAddress", [](BuildSettings& settings) -> QString& { return settings.backend.resolverAAddress; }},
+    {"resolverBAddress", [](BuildSettings& settings) -> QString& { return settings.backend.resolverBAddress; }},
+    {"resolverAHost", [](BuildSettings& settings) -> QString& { return settings.backend.resolverAHost; }},
+    {"resolverBHost", [](BuildSettings& settings) -> QString& { return settings.backend.resolverBHost; }},
+    {"chatBaseUrl", [](BuildSettings& settings) -> QString& { return settings.support.chatBaseUrl; }},
+    {"chatInbox", [](BuildSettings& settings) -> QString& { return settings.support.chatInbox; }},
+};
+const std::pair<const char*, Field<int>> numbers[] = {
+    {"dnsPort", [](BuildSettings& settings) -> int& { return settings.probes.dnsPort; }},
 };
 
 } // namespace
@@ -34,10 +41,13 @@ QJsonObject ServiceAccess::toJson() const {
                      {"ownRoot", QString::fromLatin1(ownRootPem)},
                      {"gatewayKey", QString::fromLatin1(gatewayKeyText)},
                      {"names", names}};
+    BuildSettings values = settings;
     for (const auto& [name, field] : lists)
-        json[name] = QJsonArray::fromStringList(settings.backend.*field);
+        json[name] = QJsonArray::fromStringList(field(values));
     for (const auto& [name, field] : texts)
-        json[name] = settings.backend.*field;
+        json[name] = field(values);
+    for (const auto& [name, field] : numbers)
+        json[name] = field(values);
     return json;
 }
 
@@ -48,9 +58,11 @@ ServiceAccess ServiceAccess::fromJson(const QJsonObject& json) {
     ServiceAccess access{loopbackSettings(), json["publicRoot"].toString().toLatin1(),
                          json["ownRoot"].toString().toLatin1(), json["gatewayKey"].toString().toLatin1(), names};
     for (const auto& [name, field] : lists)
-        access.settings.backend.*field = json[name].toVariant().toStringList();
+        field(access.settings) = json[name].toVariant().toStringList();
     for (const auto& [name, field] : texts)
-        access.settings.backend.*field = json[name].toString();
+        field(access.settings) = json[name].toString();
+    for (const auto& [name, field] : numbers)
+        field(access.settings) = json[name].toInt();
     return access;
 }
 

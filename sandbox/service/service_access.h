@@ -14,7 +14,7 @@ namespace zz::sandbox {
 using NameTable = QMap<QString, QStringList>;
 
 struct ServiceAccess {
-    /// The loopback settings, with the backend's hosts and ports filled in.
+    /// The loopback settings, with the hosts and ports of the backend and of the stand-ins around it filled in.
     BuildSettings settings;
     /// Stands in for the system's roots.
     QByteArray publicRootPem;

@@ -6,30 +6,40 @@
 
 namespace zz::test {
 
+namespace {
+
+const std::pair<const char*, const char*> homeFolders[] = {
+    {"HOME", ""},
+    {"APPDATA", "AppData/Roaming"},
+    {"LOCALAPPDATA", "AppData/Local"},
+    {"XDG_CONFIG_HOME", ".config"},
+    {"XDG_DATA_HOME", ".local/share"},
+    {"XDG_RUNTIME_DIR", "run"},
+    {"TMPDIR", "tmp"},
+    {"TMP", "tmp"},
+    {"TEMP", "tmp"},
+};
+
+} // namespace
+
 TemporaryHome::TemporaryHome() {
-    const std::pair<const char*, const char*> folders[] = {
-        {"HOME", ""},
-        {"APPDATA", "AppData/Roaming"},
-        {"LOCALAPPDATA", "AppData/Local"},
-        {"XDG_CONFIG_HOME", ".config"},
-        {"XDG_DATA_HOME", ".local/share"},
-        {"XDG_RUNTIME_DIR", "run"},
-        {"TMPDIR", "tmp"},
-        {"TMP", "tmp"},
-        {"TEMP", "tmp"},
-    };
-    for (const auto& [variable, folder] : folders) {
-        const QString path = QDir::cleanPath(root_.filePath(folder));
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const auto& [variable, folder] : homeFolders)
         saved_[variable] = qgetenv(variable);
-        qputenv(variable, QDir::toNativeSeparators(path).toLocal8Bit());
-    }
+    useHome(root_.path());
 }
 
 TemporaryHome::~TemporaryHome() {
     for (const auto& [variable, value] : saved_)
         value.isNull() ? qunsetenv(variable) : qputenv(variable, value);
+}
+
+void useHome(const QString& root) {
+    for (const auto& [variable, folder] : homeFolders) {
+        const QString path = QDir::cleanPath(root + u'/' + folder);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variable, QDir::toNativeSeparators(path).toLocal8Bit());
+    }
 }
 
 QString homePath(const QString& relative) {

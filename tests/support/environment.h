@@ -21,6 +21,10 @@ private:
     std::map<QByteArray, QByteArray> saved_;
 };
 
+/// Points the same variables at the folders of `root`, which may be the home of another process's test. The
+/// `TemporaryHome` that lives restores them.
+void useHome(const QString& root);
+
 /// A path in the running test's home.
 QString homePath(const QString& relative = {});
 

@@ -47,18 +47,32 @@ QAction* findItem(const QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+QString noticeKeyFolder() {
+    return homePath("notice-keys");
+}
+
 } // namespace
 
+sandbox::ServiceAccess shareWorld(sandbox::DemoWorld& world) {
+    world.noticePublisher.writeKeys(noticeKeyFolder());
+    return world.service.access();
+}
+
 AppProcessStandIn::AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options)
-    : service_(world.service), seams_(world.service.access()) {
-    setProcessSettings(world.service.settings());
+    : AppProcessStandIn(shareWorld(world), options) {
+    service_ = &world.service;
+}
+
+AppProcessStandIn::AppProcessStandIn(const sandbox::ServiceAccess& access, const AppOptions& options) : seams_(access) {
+    setProcessSettings(access.settings);
     ui::setMotionEnabled(false);
     ui::setKeyboardInUse(false);
+    // Another process may have changed the file since this one last loaded it.
+    forgetLoadedPreferences();
     std::ignore = await(attempt(seedPreferences(options)));
     forgetLoadedPreferences();
 
-    const QString noticeKeys = homePath("notice-keys");
-    world.noticePublisher.writeKeys(noticeKeys);
+    const QString noticeKeys = noticeKeyFolder();
     const auto prepare = [&](Container& container) {
         container.overrideWithValue(randomProvider, &random);
         container.overrideWithValue(secureRandomProvider, &random);
@@ -82,7 +96,8 @@ AppProcessStandIn::~AppProcessStandIn() {
     (*core_)->release();
     // A request that the service holds would otherwise outlive the app, waiting for an answer or a clock.
     waitUntil([this] {
-        service_.dropConnections();
+        if (service_)
+            service_->dropConnections();
         return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
     });
     settleBackground();
@@ -96,6 +111,9 @@ AppProcessStandIn::~AppProcessStandIn() {
 
 AppRun::AppRun(sandbox::DemoWorld& world, const AppOptions& options)
     : AppProcessStandIn(world, options), Driver(window()) {}
+
+AppRun::AppRun(const sandbox::ServiceAccess& access, const AppOptions& options)
+    : AppProcessStandIn(access, options), Driver(window()) {}
 
 void AppRun::runUntil(const std::function<bool()>& condition, std::source_location where) {
     const auto step = [&] {

@@ -7,6 +7,9 @@
 ///         app.connect();
 ///     }
 ///     AppRun again(world);                  // a restart: the same home and the same backend
+///
+/// A process of its own on the same home, such as a test's child, reaches the world through `shareWorld(world)`, which
+/// it gets as JSON: `AppRun app(ServiceAccess::fromJson(json))`.
 #pragma once
 
 #include "app/app.h"
@@ -35,6 +38,9 @@ struct AppOptions {
     std::function<void(Container&)> prepare = {};
 };
 
+/// What a process on this home needs to reach `world`. Puts the notice keys where the app of that process looks.
+sandbox::ServiceAccess shareWorld(sandbox::DemoWorld& world);
+
 /// What stands in for the process. A base of its own, so that the window exists before the driver.
 class AppProcessStandIn : public TestAmbient {
 public:
@@ -47,12 +53,15 @@ public:
 
 protected:
     AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options);
+    /// The world lives in another process, which gave `access` through `shareWorld`.
+    AppProcessStandIn(const sandbox::ServiceAccess& access, const AppOptions& options);
     ~AppProcessStandIn();
 
     MainWindow& window() const { return app_->window(); }
 
 private:
-    sandbox::LocalService& service_;
+    /// None when the world lives in another process.
+    sandbox::LocalService* service_ = nullptr;
     BackendInstalls installs_;
     sandbox::ServiceSeams seams_;
     StreamController<QString> laterStarts_;
@@ -65,6 +74,7 @@ private:
 class AppRun : public AppProcessStandIn, public Driver {
 public:
     explicit AppRun(sandbox::DemoWorld& world, const AppOptions& options = {});
+    explicit AppRun(const sandbox::ServiceAccess& access, const AppOptions& options = {});
 
     /// Runs the event loop and lets the app's short pauses (up to half a second) pass. Time-outs and polls come only
     /// with `clock.advance`.
