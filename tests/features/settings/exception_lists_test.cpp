@@ -79,6 +79,8 @@ TEST_F(ExceptionLists, ProgramsAreListedForTheModeInForce) {
     EXPECT_TRUE(window.shows(t.settings.vpnExceptions.duplicateEntryMsg()));
 
     window.click(texts.perAppProxyModes.include());
+    settleBackground();
+    ASSERT_TRUE(window.isChecked(texts.perAppProxyModes.include())) << "the mode changes once it is stored";
     window.fill(texts.addExecutable(), "steam.exe");
     window.click(texts.addExecutable(), 1);
     settleBackground();
