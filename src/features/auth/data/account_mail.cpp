@@ -4,7 +4,7 @@
 #include "core/localization/locale_preferences.h"
 #include "core/logger/logger.h"
 #include "core/settings/settings.h"
-#include "features/auth/data/call_limits.h"
+#include "core/appwrite/call_limits.h"
 #include "features/auth/model/document_fields.h"
 
 #include <QRegularExpression>
