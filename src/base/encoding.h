@@ -20,8 +20,10 @@ enum class Base64Padding { required, optional };
 /// padding or stray bits in the last digit.
 std::optional<QByteArray> decodeBase64(QStringView text, Base64Padding padding = Base64Padding::required);
 
-/// Keeps only the characters of the standard base64 alphabet and "=": for a key pasted with line breaks, quotes or
-/// a PEM frame's dashes.
+/// Of the standard alphabet, or "=".
+bool isBase64Character(QChar c);
+
+/// Keeps only those: for a key pasted with line breaks, quotes or a PEM frame's dashes.
 QString base64CharactersOf(QString text);
 
 /// None unless the text is pairs of hex digits.
