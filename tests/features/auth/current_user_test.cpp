@@ -169,6 +169,7 @@ TEST(CurrentUser, MailsLinkToThePublicSiteInTheAppsLanguage) {
 TEST(CurrentUser, ARegistrationLogsTheAddressItsVerificationWentTo) {
     AccountWorld world;
     AccountApp app(world);
+    app.restore();
     const LogRecorder log;
     await(app.notifier(currentUserProvider).register_("carol@example.test", testPassword, "Carol"));
 
