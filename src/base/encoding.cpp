@@ -76,8 +76,8 @@ std::optional<QByteArray> decodeBase64(QStringView text, Base64Padding padding) 
 
 bool isBase64Character(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' ||
-           u == u'/' || u == u'=';
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/' ||
+           u == u'=';
 }
 
 QString base64CharactersOf(QString text) {
