@@ -74,6 +74,16 @@ std::optional<QByteArray> decodeBase64(QStringView text, Base64Padding padding) 
     return pending == 0 ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
+bool isBase64Character(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/' ||
+           u == u'=';
+}
+
+QString base64CharactersOf(QString text) {
+    return text.removeIf([](QChar c) { return !isBase64Character(c); });
+}
+
 std::optional<QByteArray> decodeHex(QStringView text) {
     QByteArray bytes;
     for (qsizetype i = 0; i < text.size(); i += 2) {

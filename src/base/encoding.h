@@ -20,6 +20,12 @@ enum class Base64Padding { required, optional };
 /// padding or stray bits in the last digit.
 std::optional<QByteArray> decodeBase64(QStringView text, Base64Padding padding = Base64Padding::required);
 
+/// Of the standard alphabet, or "=".
+bool isBase64Character(QChar c);
+
+/// Keeps only those: for a key pasted with line breaks, quotes or a PEM frame's dashes.
+QString base64CharactersOf(QString text);
+
 /// None unless the text is pairs of hex digits.
 std::optional<QByteArray> decodeHex(QStringView text);
 

@@ -5,7 +5,6 @@
 #include "core/directories/app_directories.h"
 #include "core/preferences/preferences_store.h"
 #include "features/rule_sets/bundled_rule_sets_service.h"
-#include "features/server/notifier/server_list_notifier.h"
 #include "platform/registry.h"
 #include "platform/system_proxy.h"
 #include "support/core/store_container.h"
@@ -204,14 +203,10 @@ TEST_F(BootGate, WhenNothingHelpsItClearsAllDataAfterAskingAndStartsAgain) {
 TEST_F(BootGate, LaunchedAsItIsTheAppFindsTheBackendLater) {
     world.setFault(Fault::refuse);
     AppRun app(world);
-    app.runUntilShown(t.bootstrap.screen.noInternet());
-    app.click(t.bootstrap.launchAsIs());
-    app.passGate();
-    app.runUntil([&] { return app.container().read(serverListProvider).hasError(); });
+    launchAsIs(app);
     EXPECT_FALSE(app.shows(t.bootstrap.retry()));
 
-    world.setFault(Fault::none);
-    app.click("#reload");
+    reloadOnceReachable(app);
     app.runUntilShown(germany);
 }
 

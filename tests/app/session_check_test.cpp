@@ -95,14 +95,10 @@ TEST_F(SessionCheck, LaunchedWithoutTheBackendTheAccountIsRestoredOnceItIsFound)
     }
     world.setFault(Fault::refuse);
     AppRun app(world);
-    app.runUntilShown(t.bootstrap.screen.noInternet());
-    app.click(t.bootstrap.launchAsIs());
-    app.passGate();
-    app.runUntil([&] { return app.container().read(serverListProvider).hasError(); });
+    launchAsIs(app);
     EXPECT_TRUE(app.shows(t.nav.login()));
 
-    world.setFault(Fault::none);
-    app.click("#reload");
+    reloadOnceReachable(app);
     app.runUntilShown(t.nav.account());
     EXPECT_TRUE(isSignedIn(app));
 }

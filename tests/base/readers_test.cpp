@@ -12,6 +12,10 @@ TEST(Encoding, Base64TakesBothAlphabetsAndNoJunk) {
         EXPECT_EQ(decodeBase64(text), std::nullopt) << QString::fromUtf16(text).toStdString();
 }
 
+TEST(Encoding, KeyTextKeepsOnlyTheStandardAlphabet) {
+    EXPECT_EQ(base64CharactersOf("-----BEGIN-----\r\n\"YW_Jj\u00e9\u0661+/\t==\"\n"), "BEGINYWJj+/==");
+}
+
 TEST(Encoding, Utf8IsStrictAndKeepsAByteOrderMark) {
     EXPECT_EQ(decodeUtf8("\xef\xbb\xbfz"), QStringLiteral("\ufeffz"));
     for (const char* bytes : {"\xff", "a\xd0", "\xc0\x80", "\xed\xa0\x80"})

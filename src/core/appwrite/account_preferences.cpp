@@ -1,26 +1,21 @@
 #include "core/appwrite/account_preferences.h"
 
-#include "async/timing.h"
 #include "core/appwrite/appwrite_providers.h"
-#include "core/state/ambient.h"
+#include "core/appwrite/call_limits.h"
 
 namespace zz {
 namespace {
 
 using Outcome = PreferencesUpdate::Outcome;
 
-constexpr auto stepLimit = 30s;
-
 Task<PreferencesUpdate> readChangeWrite(Scope scope, AccountPreferences::Change change) {
-    const auto limited = [scope](auto step) { return timeout(*scope.read(clockProvider), stepLimit, step); };
-
-    const auto current = co_await attempt(limited(scope.read(appwriteAccountProvider).getPrefs()));
+    const auto current = co_await attempt(limited(scope, scope.read(appwriteAccountProvider).getPrefs()));
     if (!current)
         co_return PreferencesUpdate{Outcome::readFailed, current.error()};
-    const std::optional<Json> changed = co_await limited(change(current->data));
+    const std::optional<Json> changed = co_await limited(scope, change(current->data));
     if (!changed)
         co_return PreferencesUpdate{Outcome::unchanged};
-    const auto written = co_await attempt(limited(scope.read(appwriteAccountProvider).updatePrefs(*changed)));
+    const auto written = co_await attempt(limited(scope, scope.read(appwriteAccountProvider).updatePrefs(*changed)));
     co_return written ? PreferencesUpdate{Outcome::written} : PreferencesUpdate{Outcome::writeFailed, written.error()};
 }
 

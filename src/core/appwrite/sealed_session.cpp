@@ -2,8 +2,6 @@
 
 #include "base/encoding.h"
 
-#include <QRegularExpression>
-
 namespace zz {
 namespace {
 
@@ -16,7 +14,7 @@ constexpr qsizetype headerSize = nonceOffset + crypto::gcmNonceSize;
 } // namespace
 
 crypto::P256PublicKey SealedSession::parseServerKey(const QString& text) {
-    const auto point = decodeBase64(QString(text).remove(QRegularExpression("[^A-Za-z0-9+/=]")));
+    const auto point = decodeBase64(base64CharactersOf(text));
     if (!point)
         throw SealedEnvelopeException("ключ сервера не в base64: Invalid length or padding");
     if (point->size() != crypto::p256PointSize) {

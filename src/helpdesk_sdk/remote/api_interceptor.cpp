@@ -3,10 +3,6 @@
 namespace zz::helpdesk {
 namespace {
 
-constexpr QLatin1String inboxPlaceholder("{INBOX_IDENTIFIER}");
-constexpr QLatin1String contactPlaceholder("{CONTACT_IDENTIFIER}");
-constexpr QLatin1String conversationPlaceholder("{CONVERSATION_IDENTIFIER}");
-
 ChatwootClientException noContact() {
     return {"no persisted contact: contact and conversation are created lazily when the first message is sent",
             ChatwootClientExceptionType::getContactFailed};

@@ -8,13 +8,17 @@
 
 namespace zz::helpdesk {
 
+inline constexpr QLatin1String inboxPlaceholder("{INBOX_IDENTIFIER}");
+inline constexpr QLatin1String contactPlaceholder("{CONTACT_IDENTIFIER}");
+inline constexpr QLatin1String conversationPlaceholder("{CONVERSATION_IDENTIFIER}");
+
 class ChatwootClientApiInterceptor : public Guarded {
 public:
     ChatwootClientApiInterceptor(const ChatServer& server, std::shared_ptr<LocalStorage> storage);
 
-    /// The path may hold "{INBOX_IDENTIFIER}", "{CONTACT_IDENTIFIER}" and "{CONVERSATION_IDENTIFIER}". Requests are
-    /// prepared one at a time, so two first messages create one contact. `generation` is the storage's when the
-    /// operation began: if it was cleared since, the request fails and nothing is stored.
+    /// The path may hold the three placeholders above. Requests are prepared one at a time, so two first messages
+    /// create one contact. `generation` is the storage's when the operation began: if it was cleared since, the
+    /// request fails and nothing is stored.
     Task<ChatRequest> onRequest(ChatRequest request, int generation);
 
 private:

@@ -4,6 +4,22 @@
 
 namespace zz::helpdesk {
 
+QString chatContactsPath(const QString& inbox) {
+    return "/public/api/v1/inboxes/" + inbox + "/contacts";
+}
+
+QString chatContactPath(const QString& inbox, const QString& contact) {
+    return chatContactsPath(inbox) + '/' + contact;
+}
+
+QString chatConversationsPath(const QString& inbox, const QString& contact) {
+    return chatContactPath(inbox, contact) + "/conversations";
+}
+
+QString chatMessagesPath(const QString& inbox, const QString& contact, const QString& conversation) {
+    return chatConversationsPath(inbox, contact) + '/' + conversation + "/messages";
+}
+
 QString contactSegment(const std::optional<QString>& contactIdentifier) {
     const auto segment = encodePathSegment(contactIdentifier.value_or(QString()));
     if (!segment)
@@ -22,19 +38,19 @@ Clock& ChatServer::clock() const {
 }
 
 QString ChatServer::contactsPath() const {
-    return "/public/api/v1/inboxes/" + inboxIdentifier_ + "/contacts";
+    return chatContactsPath(inboxIdentifier_);
 }
 
 QString ChatServer::contactPath(const QString& contactIdentifier) const {
-    return contactsPath() + '/' + contactSegment(contactIdentifier);
+    return chatContactPath(inboxIdentifier_, contactSegment(contactIdentifier));
 }
 
 QString ChatServer::conversationsPath(const QString& contactIdentifier) const {
-    return contactPath(contactIdentifier) + "/conversations";
+    return chatConversationsPath(inboxIdentifier_, contactSegment(contactIdentifier));
 }
 
 QString ChatServer::messagesPath(const QString& contactIdentifier, qint64 conversationId) const {
-    return conversationsPath(contactIdentifier) + '/' + QString::number(conversationId) + "/messages";
+    return chatMessagesPath(inboxIdentifier_, contactSegment(contactIdentifier), QString::number(conversationId));
 }
 
 QUrl ChatServer::cableUrl() const {

@@ -54,6 +54,12 @@ private:
     net::Route route_;
 };
 
+// The REST paths. Each segment stands as it is given: an identifier already escaped, or a placeholder.
+QString chatContactsPath(const QString& inbox);
+QString chatContactPath(const QString& inbox, const QString& contact);
+QString chatConversationsPath(const QString& inbox, const QString& contact);
+QString chatMessagesPath(const QString& inbox, const QString& contact, const QString& conversation);
+
 /// Throws for none, "", "." and "..".
 QString contactSegment(const std::optional<QString>& contactIdentifier);
 

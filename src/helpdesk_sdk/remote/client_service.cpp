@@ -7,9 +7,9 @@ namespace {
 
 using enum ChatwootClientExceptionType;
 
-const QString contactPath = "/public/api/v1/inboxes/{INBOX_IDENTIFIER}/contacts/{CONTACT_IDENTIFIER}";
-const QString conversationsPath = contactPath + "/conversations";
-const QString messagesPath = conversationsPath + "/{CONVERSATION_IDENTIFIER}/messages";
+const QString contactPath = chatContactPath(inboxPlaceholder, contactPlaceholder);
+const QString conversationsPath = chatConversationsPath(inboxPlaceholder, contactPlaceholder);
+const QString messagesPath = chatMessagesPath(inboxPlaceholder, contactPlaceholder, conversationPlaceholder);
 
 } // namespace
 

@@ -166,6 +166,18 @@ TEST(CurrentUser, MailsLinkToThePublicSiteInTheAppsLanguage) {
     EXPECT_EQ(mails[1].url, "https://site.example.test/auth/password/reset-password.html?origin=" + origin);
 }
 
+TEST(CurrentUser, ARegistrationLogsTheAddressItsVerificationWentTo) {
+    AccountWorld world;
+    AccountApp app(world);
+    app.restore();
+    const LogRecorder log;
+    await(app.notifier(currentUserProvider).register_("carol@example.test", testPassword, "Carol"));
+
+    ASSERT_EQ(world.backend.accounts.mails.size(), 1);
+    EXPECT_TRUE(log.contains("Verification email sent to carol@example.test, public host: "));
+    EXPECT_FALSE(log.contains(testPassword));
+}
+
 TEST(CurrentUser, NoPasswordOrSecretIsLogged) {
     AccountWorld world;
     AccountApp app(world);

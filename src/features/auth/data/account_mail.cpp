@@ -1,10 +1,10 @@
 #include "features/auth/data/account_mail.h"
 
 #include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/call_limits.h"
 #include "core/localization/locale_preferences.h"
 #include "core/logger/logger.h"
 #include "core/settings/settings.h"
-#include "features/auth/data/call_limits.h"
 #include "features/auth/model/document_fields.h"
 
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 
 #include "backend_sdk/query.h"
 #include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/call_limits.h"
 #include "core/logger/logger.h"
-#include "features/auth/data/call_limits.h"
 #include "features/auth/model/document_fields.h"
 
 namespace zz {

@@ -2,9 +2,9 @@
 
 #include "core/appwrite/account_preferences.h"
 #include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/call_limits.h"
 #include "core/device/device_identity.h"
 #include "core/logger/logger.h"
-#include "features/auth/data/call_limits.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 #include "features/auth/data/payment_request.h"
 
 #include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/call_limits.h"
 #include "core/appwrite/health_monitor.h"
 #include "core/logger/logger.h"
-#include "features/auth/data/call_limits.h"
 #include "features/auth/model/document_fields.h"
 #include "features/auth/model/payment_method.h"
 #include "features/auth/model/refusal.h"

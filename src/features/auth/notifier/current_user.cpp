@@ -3,9 +3,9 @@
 #include "backend_sdk/query.h"
 #include "core/appwrite/account_probe.h"
 #include "core/appwrite/appwrite_providers.h"
+#include "core/appwrite/call_limits.h"
 #include "core/logger/logger.h"
 #include "features/auth/data/account_mail.h"
-#include "features/auth/data/call_limits.h"
 #include "features/auth/data/device_binding.h"
 #include "features/auth/data/stored_session.h"
 #include "features/auth/model/refusal.h"
@@ -91,7 +91,7 @@ Task<> CurrentUser::register_(QString email, QString password, QString name) {
         const QString userId = backend::ID::unique(*ref().read(clockProvider), *ref().read(randomProvider));
         co_await limited(ref(), account(ref()).create(userId, email, password, name));
         co_await openSession(email, password);
-        co_await sendVerificationEmail();
+        co_await sendVerification(email);
         const User user = co_await completeSignIn();
         Logger::auth().info("User registered and logged in: " + user.email);
     } catch (...) {
@@ -142,12 +142,17 @@ Task<> CurrentUser::recoveryPassword(QString email) {
 }
 
 Task<> CurrentUser::sendVerificationEmail() {
+    return sendVerification(std::nullopt);
+}
+
+Task<> CurrentUser::sendVerification(std::optional<QString> recipient) {
     try {
         const MailSetup mail = co_await prepareMail(ref());
         Logger::auth().info("Sending verification email with dynamic URL: " + mail.verificationLink());
         co_await limited(ref(), account(ref()).createVerification(mail.verificationLink()));
-        const std::optional<User> user = state().valueOr(std::nullopt);
-        Logger::auth().info("Verification email sent to " + (user ? user->email : "null") + mail.hostAndLocale());
+        if (const std::optional<User> user = state().valueOr(std::nullopt); !recipient && user)
+            recipient = user->email;
+        Logger::auth().info("Verification email sent to " + recipient.value_or("null") + mail.hostAndLocale());
     } catch (...) {
         const ErrorPtr error = std::current_exception();
         const auto* fromBackend = errorAs<AppwriteException>(error);

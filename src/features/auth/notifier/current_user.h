@@ -33,6 +33,8 @@ public:
 
 private:
     Task<> openSession(QString email, QString password);
+    /// For the log, the address it went to: the signed-in user's unless given, as a registration must.
+    Task<> sendVerification(std::optional<QString> recipient);
     Task<backend::User> completeSignIn();
     Task<> bindDevice();
     Task<> disconnectVpn(QString occasion);

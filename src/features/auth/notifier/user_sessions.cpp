@@ -1,7 +1,7 @@
 #include "features/auth/notifier/user_sessions.h"
 
 #include "core/appwrite/appwrite_providers.h"
-#include "features/auth/data/call_limits.h"
+#include "core/appwrite/call_limits.h"
 #include "features/auth/model/refusal.h"
 #include "features/auth/notifier/current_user.h"
 

@@ -10,14 +10,6 @@ namespace {
 /// Begins an envelope, and is its associated data.
 constexpr QLatin1String magic("QZN1");
 
-bool isBase64Character(QChar c) {
-    return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'+' || c == u'/' || c == u'=';
-}
-
-QString cleaned(QString keyText) {
-    return keyText.removeIf([](QChar c) { return !isBase64Character(c); });
-}
-
 QString decrypt(QString payload, const NoticeKeys& keys) {
     if (!keys.aesKey)
         throw NoticeEnvelopeException("файл зашифрован, а ключа в сборке нет");
@@ -69,9 +61,9 @@ void verify(const Signed& document, const crypto::P256PublicKey& key) {
 
 NoticeKeys NoticeKeys::parse(const QString& aesKeyText, const QString& publicKeyText) {
     NoticeKeys keys;
-    if (const QString text = cleaned(publicKeyText); !text.isEmpty())
+    if (const QString text = base64CharactersOf(publicKeyText); !text.isEmpty())
         keys.publicKey = SealedSession::parseServerKey(text);
-    if (const auto key = decodeBase64(cleaned(aesKeyText)); key && key->size() == crypto::aesKeySize)
+    if (const auto key = decodeBase64(base64CharactersOf(aesKeyText)); key && key->size() == crypto::aesKeySize)
         keys.aesKey = key;
     return keys;
 }
