@@ -301,7 +301,7 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
     world.service.backend.accounts.add(
         {.email = email, .password = password, .name = "Rosa", .emailVerification = true});
     world.helpdesk.answerAfter(100ms);
-    const quint32 seed = qEnvironmentVariableIsSet("ZZ_SEED") ? qEnvironmentVariableIntValue("ZZ_SEED")
+    const quint32 seed = qEnvironmentVariableIsSet("ZZ_SEED") ? qEnvironmentVariable("ZZ_SEED").toUInt()
                                                               : QRandomGenerator::global()->generate();
     std::printf("Killed story: ZZ_SEED=%u gives the children the same lives again\n", seed);
     QRandomGenerator lives(seed);
