@@ -1,6 +1,8 @@
 /// The parts of the user's life that write, lived by a child process that is killed at random moments. Each start after
-/// a kill must find the settings, the session and the chat as they were before the last change or after it.
+/// a kill must find the settings, the session and the chat as they were before the last change or after it, and either
+/// a session that the backend accepts or no session cookie on any host.
 
+#include "core/appwrite/appwrite_providers.h"
 #include "core/device/windows_dpapi.h"
 #include "core/localization/locale_preferences.h"
 #include "core/preferences/config_options.h"
@@ -11,8 +13,11 @@
 #include "helpdesk_sdk/store/record_layouts.h"
 #include "platform/process.h"
 #include "support/app/app_run.h"
+#include "support/backend/backend_container.h"
 #include "support/environment.h"
 #include "support/waiting.h"
+
+#include <gmock/gmock.h>
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -28,7 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto childVariable = "ZZ_KILLED_STORY";
-constexpr int kills = 8;
+constexpr int kills = 12;
 /// From the child's start, which itself takes a second or two.
 constexpr int shortestLifeMs = 300;
 constexpr int longestLifeMs = 6000;
@@ -49,15 +54,69 @@ void flushStores() {
     settleBackground();
 }
 
+/// Empty for nobody.
+QString signedInAs(const AppRun& app) {
+    const auto user = app.container().read(currentUserProvider);
+    return user.isLoading() ? QString() : user.valueOr(std::nullopt).value_or(backend::User()).email;
+}
+
 void signIn(AppRun& app) {
-    announce("signing in");
+    announce("signing in " + email);
     app.click(app.t().nav.login());
     app.fill(app.t().auth.login.email(), email);
     app.fill(app.t().auth.register_.password(), password);
     app.click("#submit");
-    app.runUntil([&] { return app.container().read(currentUserProvider).valueOr(std::nullopt).has_value(); });
+    app.runUntil([&] { return signedInAs(app) == email; });
     flushStores();
-    announce("signed in");
+    announce("signed in " + email);
+}
+
+void register_(AppRun& app, const QString& address) {
+    const auto& t = app.t().auth.register_;
+    announce("signing in " + address);
+    app.click(app.t().nav.login());
+    app.click(app.t().auth.login.register_());
+    app.fill(t.name(), "Newcomer");
+    app.fill(t.email(), address);
+    app.fill(t.password(), password);
+    app.fill(t.repeatPassword(), password);
+    app.click("#submit");
+    app.runUntil([&] { return signedInAs(app) == address; });
+    flushStores();
+    announce("signed in " + address);
+}
+
+/// Through the profile page's button that leads to `confirmation`.
+void leave(AppRun& app, const QString& button, const QString& confirmation) {
+    app.click(app.t().nav.account());
+    app.click(button);
+    app.click(confirmation);
+    app.runUntil([&] {
+        const auto user = app.container().read(currentUserProvider);
+        return !user.isLoading() && !user.valueOr(std::nullopt);
+    });
+    flushStores();
+}
+
+void signOut(AppRun& app) {
+    announce("signing out");
+    leave(app, app.t().account.logoutTooltip(), app.t().account.logoutBtn());
+    announce("signed out");
+}
+
+void deleteAccount(AppRun& app) {
+    const QString address = signedInAs(app);
+    announce("deleting " + address);
+    leave(app, app.t().account.deleteAccount(), app.t().account.deleteAccountBtn());
+    announce("deleted " + address);
+}
+
+void beRosa(AppRun& app) {
+    if (signedInAs(app) == email)
+        return;
+    if (!signedInAs(app).isEmpty())
+        signOut(app);
+    signIn(app);
 }
 
 void toggleBlockAds(AppRun& app) {
@@ -137,18 +196,47 @@ void askSupport(AppRun& app, int round) {
     app.click(app.host().words().back);
 }
 
+/// What a child lives through, again and again, until it is killed. `round` counts the questions to support, and
+/// `kill` numbers the child.
+struct Scenario {
+    const char* name;
+    void (*live)(AppRun& app, int kill, int round);
+};
+
+const Scenario scenarios[] = {
+    {"settings and chat",
+     [](AppRun& app, int, int round) {
+         beRosa(app);
+         toggleBlockAds(app);
+         switchLanguage(app);
+         askSupport(app, round);
+     }},
+    {"signing out and in",
+     [](AppRun& app, int, int) {
+         beRosa(app);
+         signOut(app);
+     }},
+    {"a new account deleted",
+     [](AppRun& app, int kill, int round) {
+         if (!signedInAs(app).isEmpty())
+             signOut(app);
+         register_(app, QString("newcomer%1-%2@example.test").arg(kill).arg(round));
+         deleteAccount(app);
+     }},
+};
+
+const Scenario& scenarioOf(int kill) {
+    return scenarios[std::size_t(kill) % std::size(scenarios)];
+}
+
 [[noreturn]] void liveUntilKilled(const QJsonObject& job) {
     useHome(job["home"].toString());
     AppRun app(sandbox::ServiceAccess::fromJson(job["access"].toObject()));
     app.reachHome();
     app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
-    if (!app.container().read(currentUserProvider).valueOr(std::nullopt))
-        signIn(app);
-    for (int round = job["round"].toInt();; ++round) {
-        toggleBlockAds(app);
-        switchLanguage(app);
-        askSupport(app, round);
-    }
+    const int kill = job["kill"].toInt();
+    for (int round = job["round"].toInt();; ++round)
+        scenarioOf(kill).live(app, kill, round);
 }
 
 /// What the child has written for certain, and what it may have been writing when it was killed.
@@ -157,7 +245,10 @@ struct Written {
     std::optional<QString> newBlockAds;
     QString locale = "en";
     std::optional<QString> newLocale;
-    bool signedIn = false;
+    /// Who is signed in, empty for nobody; and who may be while that changes.
+    QString account;
+    std::optional<QString> newAccount;
+    QStringList deleted;
     /// Rounds of the chat whose answer the file held: each added the question and the answer.
     int answered = 0;
     int asked = 0;
@@ -171,9 +262,16 @@ struct Written {
             std::printf("%s\n", qPrintable(line));
             const QStringList words = line.mid(7).split(' ');
             const QString& what = words.at(0);
-            if (what == "signed")
-                signedIn = true;
-            else if (what == "ask")
+            if (what == "signing")
+                newAccount = words.at(1) == "in" ? words.at(2) : QString();
+            else if (what == "deleting")
+                newAccount = QString();
+            else if (what == "signed")
+                account = words.at(1) == "in" ? words.at(2) : QString();
+            else if (what == "deleted") {
+                account = QString();
+                deleted << words.at(1);
+            } else if (what == "ask")
                 asked = words.at(1).toInt();
             else if (what == "answered")
                 ++answered;
@@ -203,7 +301,7 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
     world.service.backend.accounts.add(
         {.email = email, .password = password, .name = "Rosa", .emailVerification = true});
     world.helpdesk.answerAfter(100ms);
-    const quint32 seed = qEnvironmentVariableIsSet("ZZ_SEED") ? qEnvironmentVariableIntValue("ZZ_SEED")
+    const quint32 seed = qEnvironmentVariableIsSet("ZZ_SEED") ? qEnvironmentVariable("ZZ_SEED").toUInt()
                                                               : QRandomGenerator::global()->generate();
     std::printf("Killed story: ZZ_SEED=%u gives the children the same lives again\n", seed);
     QRandomGenerator lives(seed);
@@ -212,10 +310,11 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
     QList<qint64> chatBefore;
     for (int kill = 0; kill < kills; ++kill) {
         const int lifeMs = lives.bounded(shortestLifeMs, longestLifeMs);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lifeMs) + " ms");
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lifeMs) + " ms of " +
+                     scenarioOf(kill).name);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QJsonObject job{
-            {"home", homePath()}, {"access", shareWorld(world).toJson()}, {"round", written.asked + 1}};
+            {"home", homePath()}, {"access", shareWorld(world).toJson()}, {"round", written.asked + 1}, {"kill", kill}};
         environment.insert(childVariable, QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact)));
         QProcess child;
         child.setProcessEnvironment(environment);
@@ -251,9 +350,18 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
         app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
         const auto user = app.container().read(currentUserProvider);
         ASSERT_FALSE(user.hasError()) << errorText(user.error()).toStdString();
-        if (written.signedIn)
-            EXPECT_EQ(user.valueOr(std::nullopt).value_or(backend::User()).email, email);
-        written.signedIn = user.valueOr(std::nullopt).has_value();
+        const QString account = signedInAs(app);
+        EXPECT_TRUE(account == written.account || account == written.newAccount)
+            << account.toStdString() << " after " << written.account.toStdString();
+        if (account.isEmpty()) {
+            EXPECT_THAT(entriesWithSessionCookies(app.container().read(settingsProvider).backend), testing::IsEmpty())
+                << "signed out, but a session cookie is left";
+        } else {
+            const auto accepted = await(attempt(app.container().read(appwriteAccountProvider).get()));
+            EXPECT_TRUE(accepted && accepted->email == account) << "signed in, but the backend refuses the session";
+        }
+        for (const QString& gone : written.deleted)
+            EXPECT_FALSE(world.service.backend.accounts.findByEmail(gone)) << gone.toStdString() << " is still there";
 
         const QString blockAds = app.container().read(ConfigOptions::blockAds) ? "on" : "off";
         EXPECT_TRUE(blockAds == written.blockAds || blockAds == written.newBlockAds)
@@ -263,7 +371,8 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
             << locale.toStdString() << " after " << written.locale.toStdString();
         written = {.blockAds = blockAds,
                    .locale = locale,
-                   .signedIn = written.signedIn,
+                   .account = account,
+                   .deleted = written.deleted,
                    .answered = written.answered,
                    .asked = written.asked};
     }

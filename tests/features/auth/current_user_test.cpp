@@ -7,6 +7,8 @@
 #include "support/core/log_recorder.h"
 #include "support/printers.h"
 
+#include <gmock/gmock.h>
+
 namespace zz::test {
 namespace {
 
@@ -26,6 +28,43 @@ TEST(SessionRestore, ASessionThatEndedElsewhereSignsOutSilently) {
     EXPECT_FALSE(hasSecret(app));
     EXPECT_TRUE(await(app.secureStorage->read(lastActiveEndpointKey)));
     EXPECT_EQ(app.read(authNoticeProvider), AuthNoticeType::none);
+}
+
+TEST(SessionRestore, AStartWithoutAWorkingSessionLeavesNoSessionCookieOnAnyHost) {
+    const struct {
+        const char* before;
+        /// The sign-out had cleaned the stored entry of the host in use and removed the secret, but no other entry.
+        bool cutShort;
+        bool backendKnowsTheSession;
+    } cases[] = {
+        {"the session ended elsewhere", false, false},
+        {"a sign-out cut short after the backend closed the session", true, false},
+        {"a sign-out cut short before the backend heard of it", true, true},
+    };
+    for (const auto& [before, cutShort, backendKnowsTheSession] : cases) {
+        SCOPED_TRACE(before);
+        AccountWorld world;
+        {
+            AccountApp app(world);
+            app.logIn();
+            ASSERT_GT(entriesWithSessionCookies(app.read(settingsProvider).backend).size(), 2);
+            if (cutShort) {
+                await(SecureAuthStorage::installedStorage->delete_(QUrl(app.connect()->endpoint()).host()));
+                await(AppwriteSessionToken::clear(app.secureStorage));
+            }
+            if (!backendKnowsTheSession)
+                world.backend.accounts.removeSessionsOf(world.annId);
+        }
+
+        AccountApp app(world);
+        const std::optional<backend::User> user = app.restore();
+        EXPECT_EQ(user.has_value(), backendKnowsTheSession);
+        EXPECT_EQ(hasSecret(app), backendKnowsTheSession);
+        if (backendKnowsTheSession)
+            EXPECT_NO_THROW(await(app.read(appwriteAccountProvider).get()));
+        else
+            EXPECT_THAT(entriesWithSessionCookies(app.read(settingsProvider).backend), testing::IsEmpty());
+    }
 }
 
 TEST(SessionRestore, NoAnswerIsAnErrorThatKeepsTheSession) {

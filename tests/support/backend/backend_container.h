@@ -43,6 +43,10 @@ private:
     sandbox::LocalService& service_;
 };
 
+/// The keys of the installed auth storage's cookie entries, of the listed hosts, of `settings`' hosts and ".domains",
+/// that keep a session cookie, read as the cookie jar reads them. A damaged entry counts as holding one.
+QStringList entriesWithSessionCookies(const BuildSettings::Backend& settings);
+
 class BackendContainer : public BackendWorld, public BackendRun {
 public:
     /// `prepare` may start other stand-ins and enter them in `service.settings()`.

@@ -22,15 +22,17 @@ Task<> saveActiveEndpoint(Scope scope) {
 }
 
 Task<> clearActiveEndpoint(Scope scope) {
-    if (const Result<void> removed = co_await attempt(removeSessionCookies(scope)); !removed)
-        Logger::auth().warning("Could not remove the stored session cookies", removed.error());
     co_await clearSessionSecret(scope);
     co_await scope.read(secureStorageProvider)->delete_(lastActiveEndpointKey);
     Logger::auth().info("Active endpoint cleared.");
 }
 
 Task<> clearSessionSecret(Scope scope) {
-    return AppwriteSessionToken::clear(scope.read(secureStorageProvider));
+    // Also what a sign-out cut short left on the other hosts: the cookie sync copies only a host's entry that holds
+    // something, so nothing else would ever remove them.
+    if (const Result<void> removed = co_await attempt(removeSessionCookies(scope)); !removed)
+        Logger::auth().warning("Could not remove the stored session cookies", removed.error());
+    co_await AppwriteSessionToken::clear(scope.read(secureStorageProvider));
 }
 
 } // namespace zz

@@ -13,6 +13,7 @@ Task<> saveActiveEndpoint(Scope scope);
 /// gone.
 Task<> clearActiveEndpoint(Scope scope);
 
+/// Removes the session cookies of every host and the session's secret, for a session that has ended; needs no network.
 /// Never fails.
 Task<> clearSessionSecret(Scope scope);
 
