@@ -22,5 +22,13 @@ TEST_F(LaunchTest, EachRestartLeavesABatchFileInAFolderOfItsOwn) {
     }
 }
 
+TEST_F(LaunchTest, TheRestartRunsNoPingOfTheAppsWorkingFolder) {
+    test::writeFile(folder + "/ping.bat", "@echo off\r\necho planted>planted.txt\r\n");
+    workingFolder = folder;
+    EXPECT_EQ(run({"restart"}), 0);
+    test::waitUntil([&] { return !report().isEmpty(); });
+    EXPECT_FALSE(QFile::exists(folder + "/planted.txt"));
+}
+
 } // namespace
 } // namespace zz
