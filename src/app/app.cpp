@@ -11,6 +11,7 @@
 #include "core/appwrite/secure_auth_storage.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/services/app_process.h"
+#include "core/services/deep_link_service.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/state/ambient.h"
@@ -46,6 +47,8 @@ App::App(const LaunchOptions& options, AppThemeMode theme) {
     }
     if (options.prepare)
         options.prepare(container_);
+    // From here on the service holds the link of a later start until the shell is up to open it.
+    container_.read(deepLinkServiceProvider);
 
     window_ = std::make_unique<MainWindow>(container_, theme);
     window_->setCloseHandler([this] {

@@ -20,7 +20,7 @@ void AppShell::init() {
     new SessionCheck(scope(), this);
     listen(introNotifierProvider, [this](bool) { router().refresh(); });
     listen(deepLinkListenerProvider, [](std::monostate) {});
-    read(deepLinkServiceProvider)->releaseInitialLink();
+    read(deepLinkServiceProvider)->releaseHeldLink();
     SupportChatPage::openOnNotificationClick(*this);
 }
 

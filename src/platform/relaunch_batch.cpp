@@ -16,4 +16,12 @@ QByteArray relaunchBatch(const QString& executable) {
     return batch;
 }
 
+BatchStart batchStart(const QString& systemFolder, const QString& batchFile) {
+    const QString interpreter = systemFolder + "\\cmd.exe";
+    // With /s the interpreter strips exactly the outer quotes; the inner pair keeps & ( ) in the path literal.
+    return {.program = interpreter,
+            .commandLine = QString(R"("%1" /d /v:off /s /c ""%2"")").arg(interpreter, batchFile),
+            .workingFolder = systemFolder};
+}
+
 } // namespace zz::platform

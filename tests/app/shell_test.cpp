@@ -462,6 +462,21 @@ TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
     EXPECT_TRUE(app.host().isVisible());
 }
 
+TEST_F(Shell, ALinkHandedOverAtTheGateOpensOnceTheShellIsUp) {
+    world.setFault(Fault::refuse);
+    AppRun app(world, {.link = "zizuvidezez://about"});
+    app.runUntilShown(t.bootstrap.screen.noInternet());
+    app.secondStart("zizuvidezez://settings");
+    app.secondStart(R"(C:\Users\ann\Downloads\notes.txt)");
+    app.secondStart();
+
+    world.setFault(Fault::none);
+    app.press(Qt::Key_Return);
+    app.passGate();
+    app.runUntil([&] { return app.location() == "/settings"; });
+    EXPECT_TRUE(app.shows(t.settings.general.sectionTitle()));
+}
+
 TEST_F(Shell, TheAccountDestinationLeadsToTheSignInOrTheProfile) {
     world.service.backend.accounts.add({.email = annEmail, .password = annPassword, .name = "Ann"});
     AppRun app(world);

@@ -6,7 +6,7 @@
 namespace zz {
 
 /// Navigates for as long as something listens to it. The shell does, and then calls
-/// `DeepLinkService::releaseInitialLink`.
+/// `DeepLinkService::releaseHeldLink`.
 extern const Provider<std::monostate> deepLinkListenerProvider;
 
 } // namespace zz

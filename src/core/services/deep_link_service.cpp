@@ -22,29 +22,50 @@ void registerDeepLinkScheme() {
     }
 }
 
-Task<> DeepLinkService::init() {
-    laterLinks_ = source_.laterLinks.listen([this](const QString& link) {
-        if (!link.isEmpty())
-            onProtocolUrlReceived(link);
+bool isOwnSchemeLink(const QString& argument) {
+    return argument.startsWith(QString(deepLinkScheme) + u':', Qt::CaseInsensitive);
+}
+
+DeepLinkService::DeepLinkService(LinkSource source) : source_(std::move(source)) {
+    laterLinks_ = source_.laterLinks.listen([this](const QString& argument) {
+        // A start without an argument only brings the window to the front.
+        if (argument.isEmpty())
+            return;
+        if (!isOwnSchemeLink(argument)) {
+            Logger::auth().warning("DeepLinkService: a later start's argument is no link of the app and is ignored");
+            return;
+        }
+        onProtocolUrlReceived(argument);
     });
+}
+
+Task<> DeepLinkService::init() {
     try {
-        initialLink_ = source_.initialLink();
-        if (!initialLink_.isEmpty())
-            Logger::auth().info("DeepLinkService: Initial link received: " + initialLink_);
+        const QString initialLink = source_.initialLink();
+        if (!initialLink.isEmpty()) {
+            Logger::auth().info("DeepLinkService: Initial link received: " + initialLink);
+            // A later start that came first is the newer.
+            if (heldLink_.isEmpty() && !released_)
+                heldLink_ = initialLink;
+        }
     } catch (...) {
         Logger::auth().error("DeepLinkService Error (Initial Link)", std::current_exception());
     }
     co_return;
 }
 
-void DeepLinkService::releaseInitialLink() {
-    if (!initialLink_.isEmpty())
-        publish(std::exchange(initialLink_, {}));
+void DeepLinkService::releaseHeldLink() {
+    released_ = true;
+    if (!heldLink_.isEmpty())
+        publish(std::exchange(heldLink_, {}));
 }
 
 void DeepLinkService::onProtocolUrlReceived(const QString& link) {
     Logger::auth().info("DeepLinkService: Link received via listener (Desktop): " + link);
-    publish(link);
+    if (released_)
+        publish(link);
+    else
+        heldLink_ = link;
 }
 
 void DeepLinkService::publish(QString link) {

@@ -19,14 +19,20 @@ struct LinkSource {
 /// Gives no links until the program overrides it; see `AppInstance`.
 extern const Provider<LinkSource> linkSourceProvider;
 
+/// Whether a later start's argument is a link of the app's own scheme. Any other argument is not taken.
+bool isOwnSchemeLink(const QString& argument);
+
 class DeepLinkService : public Guarded {
 public:
-    explicit DeepLinkService(LinkSource source) : source_(std::move(source)) {}
+    /// Follows the later starts from here on, so that a link handed over while the gate is shown is not lost.
+    explicit DeepLinkService(LinkSource source);
 
-    /// Starts to follow the source, and holds the initial link back, as there is no page to open yet. Never fails.
+    /// Takes the initial link. Until the shell is up, the latest link, of the first start or a later one, is held
+    /// back, as there is no page to open yet. Never fails.
     Task<> init();
-    /// Publishes the held link, once. The shell calls this when it is up and listening.
-    void releaseInitialLink();
+    /// Publishes the held link, once; every later link is published as it comes. The shell calls this when it is up
+    /// and listening.
+    void releaseHeldLink();
 
     void onProtocolUrlReceived(const QString& link);
 
@@ -38,7 +44,8 @@ private:
 
     LinkSource source_;
     StreamController<QString> links_;
-    QString initialLink_;
+    QString heldLink_;
+    bool released_ = false;
     Subscription laterLinks_;
 };
 

@@ -34,15 +34,14 @@ QString writeBatchFile(const QByteArray& content) {
 }
 
 void runBatchFile(const QString& path) {
-    const QString interpreter = systemFolder() + "\\cmd.exe";
-    // With /s the interpreter strips exactly the outer quotes; the inner pair keeps & ( ) in the path literal.
-    std::wstring commandLine = QString(R"("%1" /d /v:off /s /c ""%2"")").arg(interpreter, path).toStdWString();
+    const BatchStart start = batchStart(systemFolder(), path);
+    std::wstring commandLine = start.commandLine.toStdWString();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // A hidden console rather than none: chcp needs one, and ping would otherwise open a window of its own.
-    if (!CreateProcessW(interpreter.toStdWString().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(start.program.toStdWString().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, start.workingFolder.toStdWString().c_str(), &startup, &process)) {
         throwLastError("CreateProcessW");
     }
     CloseHandle(process.hThread);

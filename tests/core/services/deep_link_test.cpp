@@ -27,7 +27,7 @@ struct DeepLinkTest : testing::Test {
 
     Subscription showShell() {
         auto listening = container.listen(deepLinkListenerProvider, [](std::monostate) {});
-        container.read(deepLinkServiceProvider)->releaseInitialLink();
+        container.read(deepLinkServiceProvider)->releaseHeldLink();
         test::settle();
         return listening;
     }
@@ -50,6 +50,42 @@ TEST_F(DeepLinkTest, TheInitialLinkWaitsForTheShellAndOpensOnce) {
     test::settle();
     showShell().cancel();
     EXPECT_EQ(paths, QStringList{"/auth/verified"});
+}
+
+TEST_F(DeepLinkTest, UntilTheShellIsUpTheLatestLinkOfALaterStartIsHeld) {
+    start([] { return "zizuvidezez://auth/verified"; });
+    arriving.add("zizuvidezez://settings");
+    arriving.add("zizuvidezez://about");
+    arriving.add("--help");
+    container.read(deepLinkListenerProvider);
+    test::settle();
+    EXPECT_TRUE(paths.isEmpty());
+
+    const auto shell = showShell();
+    EXPECT_EQ(paths, QStringList{"/about"});
+}
+
+TEST_F(DeepLinkTest, ALaterStartGivesOnlyALinkOfTheOwnScheme) {
+    start([] { return QString(); });
+    const auto shell = showShell();
+    const std::pair<const char*, bool> arguments[] = {
+        {"zizuvidezez://settings", true},
+        {"ZizuVideZez:about", true},
+        {"https://example.test/settings", false},
+        {"zizuvidezezz://settings", false},
+        {R"(C:\Users\ann\zizuvidezez.txt)", false},
+        {"/home/ann/zizuvidezez://x", false},
+        {"--platformpluginpath", false},
+        {"-zizuvidezez:x", false},
+    };
+    for (const auto& [argument, taken] : arguments) {
+        paths.clear();
+        arriving.add(argument);
+        test::settle();
+        EXPECT_EQ(paths.size(), taken ? 1 : 0) << argument;
+    }
+    const QString ignored = "DeepLinkService: a later start's argument is no link of the app and is ignored";
+    EXPECT_EQ(log.messages(LoggerLevel::warning).count(ignored), 6);
 }
 
 TEST_F(DeepLinkTest, LinksBecomePathsAndFailuresDoNotStopTheListener) {

@@ -29,6 +29,7 @@ struct LaunchTest : testing::Test {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setWorkingDirectory(workingFolder);
         process.start(program, arguments);
         waitUntil([&] { return process.state() == QProcess::NotRunning; });
         EXPECT_EQ(process.error(), QProcess::UnknownError);
@@ -40,6 +41,8 @@ struct LaunchTest : testing::Test {
     QString folder = homePath("my apps (x64) & 100% %OS% $HOME");
     QString temporary = homePath("t&(m)p");
     QString program;
+    /// The test's own when empty.
+    QString workingFolder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 };
 

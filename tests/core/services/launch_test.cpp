@@ -63,6 +63,13 @@ TEST(RelaunchBatch, DoublesPercentSignsAndSwitchesTheCodePageOnlyWhenNeeded) {
               "@echo off\r\nchcp 65001 >nul\r\nping 127.0.0.1 -n 3 >nul\r\nstart \"\" \"C:\\я.exe\"\r\n");
 }
 
+TEST(RelaunchBatch, TheInterpreterStartsInTheSystemFolderOnTheQuotedFile) {
+    const platform::BatchStart start = platform::batchStart(R"(C:\Windows\system32)", R"(C:\t&(m)p\relaunch.bat)");
+    EXPECT_EQ(start.program, R"(C:\Windows\system32\cmd.exe)");
+    EXPECT_EQ(start.commandLine, R"("C:\Windows\system32\cmd.exe" /d /v:off /s /c ""C:\t&(m)p\relaunch.bat"")");
+    EXPECT_EQ(start.workingFolder, R"(C:\Windows\system32)");
+}
+
 TEST(UrlScheme, IsRegisteredWithTheQuotedExecutableOverAnOlderEntry) {
     const platform::RegistryKey scheme{platform::RegistryRoot::currentUser, R"(Software\Classes\zizuvidezez)"};
     const platform::RegistryKey command{scheme.root, scheme.path + R"(\shell\open\command)"};

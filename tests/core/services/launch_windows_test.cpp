@@ -22,5 +22,16 @@ TEST_F(LaunchTest, EachRestartLeavesABatchFileInAFolderOfItsOwn) {
     }
 }
 
+TEST_F(LaunchTest, TheRestartRunsNoPingOfTheAppsWorkingFolder) {
+    // Run in its stead, it would also end the batch before the start.
+    test::writeFile(folder + "/ping.bat", "@echo off\r\necho planted>planted.txt\r\n");
+    const QString planted = folder + "/planted.txt";
+    workingFolder = folder;
+    EXPECT_EQ(run({"restart"}), 0);
+    test::waitUntil([&] { return !report().isEmpty() || QFile::exists(planted); });
+    EXPECT_FALSE(QFile::exists(planted));
+    EXPECT_FALSE(report().isEmpty());
+}
+
 } // namespace
 } // namespace zz

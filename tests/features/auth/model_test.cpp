@@ -28,10 +28,12 @@ template <class T> QString idsOf(const QList<T>& items) {
 }
 
 TEST(CredentialRules, EmailPattern) {
-    for (const char* good : {"ann@example.test", "a.b-c_d@mail.ex-ample.io"})
+    for (const char* good : {"ann@example.test", "a.b-c_d@mail.ex-ample.io", "a+b@example.com", "x@example.museum",
+                             "x@sub.example.travel"})
         EXPECT_TRUE(matchesEmailPattern(good)) << good;
-    for (const char* bad :
-         {"ann", "ann+vpn@example.com", "ann@example.museum", "ännä@example.com", "a@b.com\n", "a@com"})
+    for (const char* bad : {"ann", "", "@example.com", "ann@example", "ann @example.com", "ann@exa mple.com",
+                            "a@b@example.com", "ann@.com", "ann@example..com", "ann@example.c", "ann@example.com.",
+                            "ännä@example.com", "a@b.com\n", "a@com"})
         EXPECT_FALSE(matchesEmailPattern(bad)) << bad;
 }
 

@@ -146,13 +146,29 @@ TEST(LoginPage, ChecksLocallyAndPointsAtTheField) {
     const auto& t = app.t.auth.login;
     app.submitLogin("  ", testPassword);
     EXPECT_EQ(app.window.takeMessage(), t.fillAllFields());
-    app.submitLogin("ann@example.museum", "short");
+    app.submitLogin("ann@example", "short");
     EXPECT_EQ(app.window.takeMessage(), t.invalidEmail());
     EXPECT_EQ(app.window.focused(), t.email());
     app.submitLogin(testEmail, "1234567");
     EXPECT_EQ(app.window.takeMessage(), t.passwordMin8());
     EXPECT_EQ(app.window.focused(), app.t.auth.register_.password());
     EXPECT_TRUE(world.backend.requests("POST").isEmpty());
+}
+
+TEST(LoginPage, AnAddressThatRegistrationTakesCanRecoverAndSignIn) {
+    AccountWorld world;
+    const QString email = "ann+vpn@mail.example.museum";
+    world.backend.accounts.add({.email = email, .password = "another-pass-9", .name = "Ann Plus"});
+    AccountApp app(world);
+    app.open("/login");
+    app.window.click(app.t.auth.login.forgotPassword());
+    requestReset(app, email);
+    EXPECT_EQ(app.window.takeMessage(), app.t.auth.forgotPassword.successMsg());
+    EXPECT_EQ(app.window.location(), "/login");
+
+    app.submitLogin(email, "another-pass-9");
+    app.waitForLocation("/profile");
+    EXPECT_TRUE(app.window.shows("Ann Plus"));
 }
 
 TEST(LoginPage, TellsEachFailureAndCanTryAgain) {

@@ -81,6 +81,7 @@ TEST_F(PlatformSettings, BothFamiliesInAnyCaseCountAsExempted) {
 TEST(PlatformSettingsOnLinux, WithoutTheWindowsToolsNothingIsExempted) {
     StoreContainer app;
     EXPECT_FALSE(await(isMicrosoftStoreLoopbackFixApplied(app)));
+    EXPECT_FALSE(await(applyMicrosoftStoreLoopbackFix(app)));
 }
 #endif
 
@@ -110,7 +111,20 @@ TEST_F(PlatformSettings, ApplyingSucceedsOnlyWhenPowershellEndsWellAndTheExempti
     EXPECT_EQ(calls(checkTool), "[LoopbackExempt][-s]\n[LoopbackExempt][-s]\n") << "no check after a failed start";
 
     QFile::remove(powershell);
-    EXPECT_THROW(await(applyMicrosoftStoreLoopbackFix(app)), Error);
+    EXPECT_FALSE(await(applyMicrosoftStoreLoopbackFix(app))) << "powershell cannot be started";
+    EXPECT_EQ(calls(checkTool), "[LoopbackExempt][-s]\n[LoopbackExempt][-s]\n");
+}
+
+TEST_F(PlatformSettings, APowershellThatCannotStartIsToldAsAFailure) {
+    const QString title = t.settings.general.fixMicrosoftStore();
+    reply(checkTool, storeOnly);
+    QFile::remove(powershell);
+    openPage();
+    window.click(title);
+    window.waitFor(t.settings.general.fixMicrosoftStoreFailure());
+    waitUntil([&] { return !app.read(microsoftStoreLoopbackFixProvider).isLoading(); });
+    settle();
+    EXPECT_TRUE(window.shows(title)) << "still missing";
 }
 
 TEST_F(PlatformSettings, TheRecommendationShowsWhileAnExemptionIsMissing) {

@@ -7,7 +7,9 @@
 namespace zz {
 
 bool matchesEmailPattern(const QString& email) {
-    static const QRegularExpression pattern(R"(\A[\w.-]+@([\w-]+\.)+[\w-]{2,4}\z)");
+    // What registration lets through must sign in: a "+" is common in the local part, and top-level domains
+    // are of any length.
+    static const QRegularExpression pattern(R"(\A[\w.+-]+@([\w-]+\.)+[\w-]{2,}\z)");
     return pattern.match(email).hasMatch();
 }
 

@@ -8,7 +8,7 @@ namespace zz {
 /// In UTF-16 code units.
 inline constexpr qsizetype minPasswordLength = 8;
 
-/// Strict: it refuses a "+", letters outside ASCII and a top-level domain of more than four characters.
+/// Refuses what is plainly no address, and letters outside ASCII. A "+" and long top-level domains pass.
 bool matchesEmailPattern(const QString& email);
 
 /// Whether what follows the last "@" is one of `blockedDomains`, which are in lower case, or a subdomain of one.

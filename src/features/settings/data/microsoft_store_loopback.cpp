@@ -12,15 +12,17 @@ namespace {
 
 const Logger logger("MicrosoftStoreLoopbackFix");
 
-/// By full path: a program of that name in the working folder or on the path must not run in its stead.
-QString systemTool(const Scope& scope, const QString& relativePath) {
-    return QDir::toNativeSeparators(scope.read(systemToolsFolderProvider)() + '/' + relativePath);
-}
-
 /// Fails when the program cannot be run.
 Task<ProcessResult> listExemptions(std::function<QString()> systemFolder) {
     co_return co_await runProcess(QDir::toNativeSeparators(systemFolder() + "/CheckNetIsolation.exe"),
                                   {"LoopbackExempt", "-s"});
+}
+
+/// By full path: a program of that name in the working folder or on the path must not run in its stead. Fails when
+/// it cannot be run.
+Task<ProcessResult> runPowershell(std::function<QString()> systemFolder) {
+    co_return co_await runProcess(QDir::toNativeSeparators(systemFolder() + "/WindowsPowerShell/v1.0/powershell.exe"),
+                                  {"-NoProfile", "-NonInteractive", "-Command", microsoftStoreLoopbackCommand()});
 }
 
 } // namespace
@@ -58,11 +60,15 @@ Task<bool> isMicrosoftStoreLoopbackFixApplied(Scope scope) {
 }
 
 Task<bool> applyMicrosoftStoreLoopbackFix(Scope scope) {
-    const ProcessResult applied =
-        co_await runProcess(systemTool(scope, "WindowsPowerShell/v1.0/powershell.exe"),
-                            {"-NoProfile", "-NonInteractive", "-Command", microsoftStoreLoopbackCommand()});
-    if (applied.exitCode != 0) {
-        logger.warning(QString("adding the loopback exemptions ended with code %1").arg(applied.exitCode));
+    const std::function<QString()> systemFolder = scope.read(systemToolsFolderProvider);
+    // A powershell that cannot be started has added nothing, as when the prompt was declined.
+    const Result<ProcessResult> applied = co_await attempt(runPowershell(systemFolder));
+    if (!applied) {
+        logger.warning("cannot start powershell to add the loopback exemptions", applied.error());
+        co_return false;
+    }
+    if (applied->exitCode != 0) {
+        logger.warning(QString("adding the loopback exemptions ended with code %1").arg(applied->exitCode));
         co_return false;
     }
     // A declined prompt or a cmd.exe that could not exempt may still end powershell with 0.
