@@ -77,13 +77,15 @@ public:
                              [](Response response) { return Model::fromMap(std::move(response.data)); });
     }
 
+    /// What a call gives for the reply. Throws `AppwriteException` only: the backend's own error for a status of 400
+    /// and above.
+    static Response prepareResponse(const net::HttpResponse& reply);
+
 private:
     /// Below this, decoding takes well under a millisecond.
     static constexpr qsizetype largeBodyBytes = 16 * 1024;
 
     Task<net::HttpResponse> send(HttpMethod method, QString path, net::Headers headers, Json params);
-    static Response prepareResponse(const net::HttpResponse& reply);
-
     template <class T> static Task<T> decode(Task<net::HttpResponse> pending, T (*convert)(Response)) {
         const net::HttpResponse reply = co_await pending;
         const auto work = [reply, convert] { return convert(prepareResponse(reply)); };

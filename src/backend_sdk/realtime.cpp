@@ -12,9 +12,6 @@
 namespace zz::backend {
 namespace {
 
-/// Trying again would be refused again.
-constexpr int policyViolation = 1008;
-
 Task<std::shared_ptr<net::WebSocket>> getWebSocket(Client client, QUrl url) {
     co_await client->ready();
     const QList<Cookie> cookies = co_await client->cookieJar().loadForRequest(url);
@@ -113,16 +110,13 @@ private:
 
     /// What it throws the socket's stream reports as unhandled.
     void handleFrame(const QString& frame) {
-        const RealtimeResponse response = RealtimeResponse::fromMap(parseJson(frame.toUtf8()).value_or(Json()));
-        if (response.type == "connected") {
-            reconnectAttempts_ = 0;
-            setConnected(true);
-            RealtimeResponseConnected::fromMap(response.data);
-        } else if (response.type == "event") {
-            deliver(RealtimeMessage::fromMap(response.data));
-        } else if (response.type == "error") {
-            handleError(response.data);
-        }
+        handleRealtimeFrame(frame, {.onConnected =
+                                        [this] {
+                                            reconnectAttempts_ = 0;
+                                            setConnected(true);
+                                        },
+                                    .onEvent = [this](const RealtimeMessage& message) { deliver(message); },
+                                    .onError = [this](const Json& data) { handleError(data); }});
     }
 
     /// Calls `tell` for those who are still subscribed at their turn. A listener may drop the whole channel.
@@ -146,9 +140,6 @@ private:
 
     void handleError(const Json& data) {
         const MapReader error(data);
-        // The number only: a text "1008" is some other refusal.
-        if (asInteger(member(data, "code")) == policyViolation)
-            throw AppwriteException(error.textForm("message"), policyViolation);
         options_.diagnostics.report("сервер отклонил подписку: код " + error.textForm("code") + ", " +
                                     error.textForm("message"));
         dropSocket();

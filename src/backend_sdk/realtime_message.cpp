@@ -61,4 +61,22 @@ QString RealtimeMessage::toString() const {
     return describe("RealtimeMessage", toMap());
 }
 
+void handleRealtimeFrame(const QString& frame, const RealtimeFrameHandlers& handlers) {
+    // Trying again would be refused again.
+    constexpr int policyViolation = 1008;
+
+    const RealtimeResponse response = RealtimeResponse::fromMap(parseJson(frame.toUtf8()).value_or(Json()));
+    if (response.type == "connected") {
+        handlers.onConnected();
+        RealtimeResponseConnected::fromMap(response.data);
+    } else if (response.type == "event") {
+        handlers.onEvent(RealtimeMessage::fromMap(response.data));
+    } else if (response.type == "error") {
+        // The number only: a text "1008" is some other refusal.
+        if (asInteger(member(response.data, "code")) == policyViolation)
+            throw AppwriteException(MapReader(response.data).textForm("message"), policyViolation);
+        handlers.onError(response.data);
+    }
+}
+
 } // namespace zz::backend

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace zz::backend {
 
 /// Any frame.
@@ -43,5 +45,18 @@ struct RealtimeMessage {
     QString toString() const;
     bool operator==(const RealtimeMessage&) const = default;
 };
+
+/// What the channel does with each kind of frame.
+struct RealtimeFrameHandlers {
+    std::function<void()> onConnected;
+    std::function<void(const RealtimeMessage&)> onEvent;
+    /// The server refused the subscription; gets the frame's data.
+    std::function<void(const Json&)> onError;
+};
+
+/// Reads one frame and calls the handler of its type; a type of no handler is ignored. Throws `FormatException` for a
+/// frame that is not an object with a text "type" and an object "data", and for an event of another shape (a greeting
+/// of another shape throws after `onConnected`). The error 1008 throws `AppwriteException` and calls nothing.
+void handleRealtimeFrame(const QString& frame, const RealtimeFrameHandlers& handlers);
 
 } // namespace zz::backend

@@ -96,4 +96,11 @@ Json ChatwootAction::toJson() const {
     return {{"identifier", identifier}, {"command", command}, {"data", data.toJson()}};
 }
 
+ChatwootEvent ChatwootEvent::fromFrame(const QString& frame) {
+    const auto json = parseJson(frame.toUtf8());
+    if (!json)
+        throw FormatException("the frame is not JSON");
+    return fromJson(*json);
+}
+
 } // namespace zz::helpdesk

@@ -64,6 +64,8 @@ struct ChatwootEvent {
     QString name;
 
     static ChatwootEvent fromJson(const Json& json);
+    /// A frame as the cable receives it. Throws `FormatException` for one that is not JSON or does not read.
+    static ChatwootEvent fromFrame(const QString& frame);
 };
 
 enum class ChatwootActionType { updatePresence };

@@ -11,13 +11,6 @@ QString subscriptionIdentifier(const QString& pubsubToken) {
     return jsonText({{"channel", "RoomChannel"}, {"pubsub_token", pubsubToken}});
 }
 
-ChatwootEvent eventOf(const QString& frame) {
-    const auto json = parseJson(frame.toUtf8());
-    if (!json)
-        throw FormatException("the frame is not JSON");
-    return ChatwootEvent::fromJson(*json);
-}
-
 } // namespace
 
 Cable::Cable(ChatServer server, Diagnostics diagnostics, OnEvent onEvent)
@@ -43,7 +36,7 @@ Task<> Cable::startWebSocketConnection(QString pubsubToken) {
     socket_->sendText(jsonText({{"command", "subscribe"}, {"identifier", subscriptionIdentifier(pubsubToken)}}));
     const auto handle = [onEvent = onEvent_, failure = diagnostics_.failure](const QString& frame) {
         try {
-            onEvent(eventOf(frame));
+            onEvent(ChatwootEvent::fromFrame(frame));
         } catch (...) {
             failure("Chat frame ignored", std::current_exception());
         }

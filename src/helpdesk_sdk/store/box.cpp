@@ -7,9 +7,8 @@
 #include <QCborValue>
 
 namespace zz::helpdesk {
-namespace {
 
-QByteArray encode(const Box::Entries& entries) {
+QByteArray encodeBoxFile(const Box::Entries& entries) {
     Json pairs = Json::array();
     for (auto entry = entries.begin(); entry != entries.end(); ++entry)
         pairs.push_back(Json::array({std::visit([](const auto& key) { return Json(key); }, entry.key()), **entry}));
@@ -17,6 +16,8 @@ QByteArray encode(const Box::Entries& entries) {
     Json::to_cbor(pairs, bytes);
     return QByteArray::fromStdString(bytes);
 }
+
+namespace {
 
 BoxKey keyFrom(const Json& json) {
     if (const auto text = asText(json))
@@ -26,7 +27,9 @@ BoxKey keyFrom(const Json& json) {
     throw FormatException("box key");
 }
 
-Box::Entries decode(const QByteArray& bytes) {
+} // namespace
+
+Box::Entries decodeBoxFile(const QByteArray& bytes) {
     // Qt's reader limits depth and lengths, which the other one takes on trust.
     QCborParserError checked;
     QCborValue::fromCbor(bytes, &checked);
@@ -43,6 +46,8 @@ Box::Entries decode(const QByteArray& bytes) {
     return entries;
 }
 
+namespace {
+
 Box::Entries readBox(const QString& path, const BoxProtection& protection) {
     const auto blob = platform::readFile(path);
     if (!blob)
@@ -50,11 +55,11 @@ Box::Entries readBox(const QString& path, const BoxProtection& protection) {
     const auto plain = protection.unprotect(*blob);
     if (!plain)
         throw FormatException("box protection");
-    return decode(*plain);
+    return decodeBoxFile(*plain);
 }
 
 void writeBox(const QString& path, const BoxProtection& protection, const Box::Entries& entries) {
-    const auto blob = protection.protect(encode(entries));
+    const auto blob = protection.protect(encodeBoxFile(entries));
     if (!blob)
         throw Error("the chat box could not be protected");
     platform::writeFileAtomically(path, *blob, platform::FileAccess::ownerOnly);

@@ -64,4 +64,8 @@ private:
     std::shared_ptr<State> state_;
 };
 
+/// The plain bytes of a box file. Decoding throws `FormatException` for a damaged one.
+QByteArray encodeBoxFile(const Box::Entries& entries);
+Box::Entries decodeBoxFile(const QByteArray& bytes);
+
 } // namespace zz::helpdesk

@@ -20,4 +20,17 @@ QString AppUpdateState::toString() const {
     Q_UNREACHABLE();
 }
 
+AppUpdateState compareRelease(RemoteVersionEntity release, qint64 build,
+                              const std::function<std::optional<QString>()>& ignoredName) {
+    if (build < release.minSupportedVersionCode) {
+        release.forceUpdate = true;
+        return AppUpdateState::available(std::move(release));
+    }
+    if (build >= release.latestVersionCode)
+        return AppUpdateState::notAvailable();
+    if (ignoredName() == release.latestVersionName)
+        return AppUpdateState::ignored(std::move(release));
+    return AppUpdateState::available(std::move(release));
+}
+
 } // namespace zz

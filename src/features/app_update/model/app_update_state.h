@@ -4,6 +4,8 @@
 #include "features/app_update/model/app_update_failure.h"
 #include "features/app_update/model/remote_version_entity.h"
 
+#include <functional>
+
 namespace zz {
 
 struct AppUpdateState {
@@ -25,5 +27,10 @@ struct AppUpdateState {
 
     bool operator==(const AppUpdateState&) const = default;
 };
+
+/// What `release` means for the running `build`: forced below the minimum, otherwise offered below the latest unless
+/// its name is the one the user ignored (asked only then), otherwise current. Equal builds count as current.
+AppUpdateState compareRelease(RemoteVersionEntity release, qint64 build,
+                              const std::function<std::optional<QString>()>& ignoredName);
 
 } // namespace zz

@@ -58,25 +58,21 @@ AppUpdateState AppUpdateNotifier::compare(RemoteVersionEntity release, const App
     if (!build)
         throw Error("the build number is not an integer: " + running.buildNumber);
 
+    const AppUpdateState outcome = compareRelease(release, *build, [this] { return ignoredReleaseName(ref()); });
     if (*build < release.minSupportedVersionCode) {
         logger().info(QString("Force update required: current build %1 < min supported %2")
                           .arg(*build)
                           .arg(release.minSupportedVersionCode));
-        release.forceUpdate = true;
-        return AppUpdateState::available(release);
-    }
-    if (*build >= release.latestVersionCode) {
+    } else if (outcome.kind == AppUpdateState::Kind::notAvailable) {
         logger().info(QString("already using latest version [build: %1, name: %2], remote: [build: %3, name: %4]")
                           .arg(QString::number(*build), running.version, QString::number(release.latestVersionCode),
                                release.latestVersionName));
-        return AppUpdateState::notAvailable();
-    }
-    if (ignoredReleaseName(ref()) == release.latestVersionName) {
+    } else if (outcome.kind == AppUpdateState::Kind::ignored) {
         logger().debug("ignored release [" + release.latestVersionName + ']');
-        return AppUpdateState::ignored(release);
+    } else {
+        logger().debug("new version available: " + release.toString());
     }
-    logger().debug("new version available: " + release.toString());
-    return AppUpdateState::available(release);
+    return outcome;
 }
 
 } // namespace zz
