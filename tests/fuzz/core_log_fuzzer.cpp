@@ -39,7 +39,7 @@ bool isBreak(char byte) {
 
 /// Where a line that a piece ends inside is cut in two: a character that is cut goes to the next piece whole.
 qsizetype splitOf(const QByteArray& bytes, qsizetype cut) {
-    for (qsizetype at = cut; at > 0 && at > cut - 4; --at) {
+    for (qsizetype at = cut; at >= 0 && at > cut - 4; --at) {
         if (!isContinuation(bytes[at]))
             return static_cast<unsigned char>(bytes[at]) >= 0xc0 ? at : cut;
     }
