@@ -1,24 +1,100 @@
-// No forged entry decodes, every text comes back as it was written, and no changed byte goes unnoticed.
+// No forged entry decodes, every text comes back as it was written, and no changed byte goes unnoticed. What an entry
+// holds is read as the cookie jar and the WireGuard enrolment read it.
 
+#include "backend_sdk/cookie_entry.h"
 #include "base/encoding.h"
 #include "core/appwrite/auth/auth_entries.h"
+#include "core/crypto/crypto.h"
+#include "features/config/model/wg_credentials.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <source_location>
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace {
+
+using namespace zz;
+
+constexpr qint64 now = 1'768'478'400;
+constexpr qsizetype headerSize = QByteArrayView(auth::entryMagic).size() + crypto::gcmNonceSize;
+
+void require(bool condition, std::source_location where = std::source_location::current()) {
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
+    std::abort();
+}
+
+/// The key of the seeds in tests/fuzz/seeds/auth_entry.
+const auth::AuthEntries& entries() {
+    static const auth::AuthEntries instance({}, QByteArray(auth::masterKeySize, 'k'));
+    return instance;
+}
+
+void readContent(const QString& text) {
+    using namespace zz::backend;
+    if (const auto cookies = parseHostEntry(text))
+        require(parseHostEntry(formatEntry(*cookies, now)).has_value());
+    if (const auto cookies = parseDomainsEntry(text))
+        require(parseDomainsEntry(formatEntry(*cookies, now)).has_value());
+    if (const QStringList hosts = parseIndex(text, StrayItems::emptyTheList); !hosts.isEmpty())
+        require(parseIndex(formatIndex(hosts), StrayItems::emptyTheList) == hosts);
+    if (const auto json = parseJson(text.toUtf8())) {
+        if (const auto credentials = WgCredentials::fromJson(*json))
+            require(WgCredentials::fromJson(credentials->toJson()) == credentials);
+    }
+}
+
+size_t copyOut(const QByteArray& bytes, uint8_t* data, size_t maxSize) {
+    if (size_t(bytes.size()) > maxSize)
+        return 0;
+    std::memcpy(data, bytes.constData(), size_t(bytes.size()));
+    return size_t(bytes.size());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace zz;
-    static const auth::AuthEntries entries({}, QByteArray(auth::masterKeySize, 'k'));
+    static const auth::AuthEntries otherKey({}, QByteArray(auth::masterKeySize, 'o'));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    if (entries.decode(bytes) || entries.decode(QByteArray(auth::entryMagic + bytes)))
-        std::abort();
+    require(!otherKey.decode(bytes) && !otherKey.decode(QByteArray(auth::entryMagic + bytes)));
+    if (const auto text = entries().decode(bytes))
+        readContent(*text);
 
     const QString text = decodeUtf8Lossy(bytes);
-    QByteArray content = entries.encode(text);
-    if (entries.decode(content) != text)
-        std::abort();
+    QByteArray content = entries().encode(text);
+    require(entries().decode(content) == text);
     content[qsizetype(qHash(bytes) % size_t(content.size()))] ^= 1;
-    if (entries.decode(content))
-        std::abort();
+    require(!entries().decode(content));
     return 0;
+}
+
+/// Mutations of the ciphertext never get past the tag, so most runs open the entry, change its text or its header and
+/// seal it again. The rest change the bytes as they are, which also makes entries out of texts.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<QString> text = entries().decode(bytes);
+    if (seed % 5 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    if (!text)
+        return copyOut(entries().encode(decodeUtf8Lossy(bytes)), data, maxSize);
+
+    QByteArray plain = text->toUtf8();
+    if (seed % 5 == 1) {
+        QByteArray sealed = entries().encode(*text);
+        QByteArray header = sealed.first(headerSize);
+        header.resize(headerSize * 2);
+        header.resize(
+            qsizetype(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(header.data()), headerSize, size_t(header.size()))));
+        return copyOut(header + sealed.sliced(headerSize), data, maxSize);
+    }
+    const size_t overhead = size_t(headerSize + crypto::gcmTagSize);
+    const size_t room = maxSize > overhead ? maxSize - overhead : 0;
+    const size_t used = std::min(size_t(plain.size()), room);
+    plain.resize(qsizetype(std::max(room, size_t(plain.size()))));
+    plain.resize(qsizetype(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(plain.data()), used, room)));
+    return copyOut(entries().encode(decodeUtf8Lossy(plain)), data, maxSize);
 }

@@ -1,5 +1,8 @@
 #include "platform/registry.h"
 
+#include "support/environment.h"
+
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,22 @@ TEST(Registry, KeepsValuesByKindUnderKeysThatItCreates) {
         deleteRegistryValue(key, name);
     EXPECT_EQ(readRegistryText(key, "Text"), std::nullopt);
 }
+
+#ifndef Q_OS_WIN
+TEST(Registry, ANumberInADamagedFileThatNoDwordCanHoldIsNone) {
+    test::writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        "/ZizuvideZEZ/registry.json",
+                    R"({"hkcu\\k|fraction": 1.5, "hkcu\\k|negative": -1, "hkcu\\k|large": 4294967296,)"
+                    R"( "hkcu\\k|text": "1", "hkcu\\k|largest": 4294967295, "hkcu\\k|zero": 0})");
+    const RegistryKey key{RegistryRoot::currentUser, "k"};
+    const std::pair<const char*, std::optional<quint32>> cases[] = {
+        {"fraction", std::nullopt}, {"negative", std::nullopt}, {"large", std::nullopt},
+        {"text", std::nullopt},     {"largest", 0xFFFF'FFFF},   {"zero", 0},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(readRegistryNumber(key, name), expected) << name;
+}
+#endif
 
 } // namespace
 } // namespace zz::platform

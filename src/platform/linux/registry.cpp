@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace zz::platform {
 namespace {
 
@@ -41,8 +43,11 @@ std::optional<QString> readRegistryText(const RegistryKey& key, const QString& n
 }
 
 std::optional<quint32> readRegistryNumber(const RegistryKey& key, const QString& name) {
-    const QJsonValue value = load().value(memberName(key, name));
-    return value.isDouble() ? std::optional(static_cast<quint32>(value.toInteger())) : std::nullopt;
+    // A damaged file may hold a fraction, a negative number or one too large, none of which a DWORD can be.
+    const qint64 number = load().value(memberName(key, name)).toInteger(-1);
+    if (number < 0 || number > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return static_cast<quint32>(number);
 }
 
 void writeRegistryText(const RegistryKey& key, const QString& name, const QString& value) {
