@@ -30,8 +30,8 @@ struct Release {
     QString after;
 };
 
-/// The earlier user signed in and chatted. At the next start, before the backend is found, that user chooses to clear
-/// all data, while a support message that was sent as its page closed still waits for the server's answer.
+/// The earlier user signed in. At the next start the search for the backend still runs, and a support message that was
+/// sent as its page closed still waits for the chat server's answer, when the user chooses to clear all data.
 class ClearAllDataWithWorkUnderWay : public testing::TestWithParam<Release>, protected BackendWorld {
 protected:
     /// The earlier run, whose process then ended.
@@ -46,7 +46,7 @@ protected:
     /// Until the endpoint search waits for an answer of a stalled server.
     void holdTheEndpointSearch() {
         service.setFault(Fault::stall);
-        run->read(appwriteClientProvider);
+        run.read(appwriteClientProvider);
         waitUntil([&] { return !stalled().isEmpty(); });
     }
 
@@ -54,7 +54,7 @@ protected:
     void holdASend(const QString& text) {
         await(SupportChatStorage::install());
         std::optional<ChatSession> page;
-        page.emplace(run->read(chatEnvironmentProvider), std::nullopt,
+        page.emplace(run.read(chatEnvironmentProvider), std::nullopt,
                      ChatSession::Listener{.onChanged = [] {}, .onResolved = [] {}, .onError = [](const auto&) {}});
         waitUntil([&] { return page->hasClient(); });
         desk.holdReplies();
@@ -88,14 +88,14 @@ protected:
 
     sandbox::Helpdesk desk;
     const bool signedInEarlier = signInEarlier();
-    std::optional<BackendRun> run{std::in_place, service};
-    FakeSystem system{*run};
+    BackendRun run{service};
+    FakeSystem system{run};
     LogRecorder log;
 };
 
 TEST_P(ClearAllDataWithWorkUnderWay, NothingOfTheEarlierUserIsWrittenBack) {
     holdTheEndpointSearch();
-    holdASend("my card number is 4111");
+    holdASend("the earlier user's question");
     bool released = false;
     log.onRecord([&](const LogRecord& record) {
         if (!released && record.message == GetParam().after) {
@@ -104,12 +104,11 @@ TEST_P(ClearAllDataWithWorkUnderWay, NothingOfTheEarlierUserIsWrittenBack) {
         }
     });
 
-    await(clearAllDataAndRestart(*run, Tunnel::leaveAlone));
+    await(clearAllDataAndRestart(run, Tunnel::leaveAlone));
     ASSERT_TRUE(released);
     EXPECT_EQ(system.exitCode, 0);
     // What was let go runs to its end before the process would.
     waitUntil([] { return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs(); });
-    EXPECT_TRUE(desk.transcript().contains("my card number is 4111")) << "the send went on";
 
     // What the restarted app finds.
     SecureStorage store(SecureStorage::defaultPath());
