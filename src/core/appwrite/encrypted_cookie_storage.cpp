@@ -16,6 +16,11 @@ template <class F> auto EncryptedCookieStorage::enqueue(F operation) {
     return queue_.add([entries = entries_, operation] { return runInBackground([=] { return operation(entries); }); });
 }
 
+Task<> EncryptedCookieStorage::close() {
+    gate_.close();
+    return queue_.add([] { return completed(); });
+}
+
 Task<> EncryptedCookieStorage::init() {
     if (const ErrorPtr refused = gate_.refusal("to create its folder"))
         return failed(refused);

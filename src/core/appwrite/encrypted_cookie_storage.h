@@ -24,8 +24,9 @@ public:
     QString fileOf(const QString& key) const { return entries_.fileOf(key); }
 
     /// From now on `init` and `write` fail with `StoreClosedException` and touch nothing, so that neither the folder
-    /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn.
-    void close() { gate_.close(); }
+    /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn,
+    /// and the task ends when it has.
+    Task<> close();
 
 private:
     template <class F> auto enqueue(F operation);

@@ -85,6 +85,11 @@ Task<> SecureStorage::delete_(QString key) {
     });
 }
 
+Task<> SecureStorage::close() {
+    gate_.close();
+    return queue_.add([] { return completed(); });
+}
+
 Task<> SecureStorage::deleteAll() {
     return enqueue([](const QString& path) {
         platform::removeFile(path);

@@ -33,8 +33,8 @@ public:
     virtual Task<> deleteAll();
 
     /// From now on `write` fails with `StoreClosedException` and leaves the file alone; deleting still works. What
-    /// was asked before this still runs, in its turn.
-    void close() { gate_.close(); }
+    /// was asked before this still runs, in its turn, and the task ends when it has.
+    Task<> close();
 
 private:
     template <class F> auto enqueue(F operation);

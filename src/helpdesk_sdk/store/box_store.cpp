@@ -5,9 +5,10 @@ namespace zz::helpdesk {
 BoxStore::BoxStore(QString folder, BoxProtection protection, Diagnostics diagnostics)
     : folder_(std::make_shared<BoxFolder>(std::move(folder), std::move(protection), std::move(diagnostics))) {}
 
-void BoxStore::close() {
+Task<> BoxStore::close() {
     beginGeneration();
     folder_->gate.close();
+    return folder_->writes.add([] { return completed(); });
 }
 
 Task<> BoxStore::open() {

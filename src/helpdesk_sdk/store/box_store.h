@@ -20,8 +20,8 @@ public:
     void beginGeneration() { ++generation_; }
 
     /// For a wipe of the app's data, before it deletes the folder: work under way writes nothing back, and every later
-    /// change of a box fails with `StoreClosedException`, after a warning.
-    void close();
+    /// change of a box fails with `StoreClosedException`, after a warning. Ends when the write that was running has.
+    Task<> close();
     bool isClosed() const { return folder_->gate.isClosed(); }
 
     Box contacts{folder_, "ChatwootContactBoxNames.CONTACTS"};

@@ -30,7 +30,7 @@ QMap<QString, QByteArray> filesIn(const QString& folder) {
 const Store secureStore{"secureStore", [](const QString& folder) {
                             auto store = std::make_shared<SecureStorage>(folder + "/secure_store.dat");
                             await(store->write("selected_server", "AUTO"));
-                            store->close();
+                            await(store->close());
                             return store->write("session_secret_v1", "secret");
                         }};
 
@@ -38,7 +38,7 @@ const Store authStorage{"authStorage", [](const QString& folder) {
                             auto storage = std::make_shared<EncryptedCookieStorage>(folder, QByteArray(32, 'k'));
                             await(storage->init());
                             await(storage->write("api.example.test", "cookies"));
-                            storage->close();
+                            await(storage->close());
                             return storage->write("wg-enroll-v1:node", "credentials");
                         }};
 
@@ -52,7 +52,7 @@ const Store chatBoxes{"chatBoxes", [](const QString& folder) {
                           await(store->contacts.put("contact", Json("earlier")));
                           // A change that waits for its turn as the store closes is not written either.
                           Task<> waiting = store->contacts.put("contact", Json("waiting"));
-                          store->close();
+                          await(store->close());
                           return [](auto store, Task<> waiting) -> Task<> {
                               if (co_await attempt(std::move(waiting)))
                                   throw Error("the waiting change was written");

@@ -87,17 +87,22 @@ void sealPreferences(PreferencesStore& store) {
     store.seal({LegacySettingsMigration::importedKey});
 }
 
-/// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted.
-void closeStores(const Scope& scope) {
-    SecureStorage::shared()->close();
+/// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
+/// when the writes that were asked before have ended.
+Task<> closeStores(Scope scope) {
+    std::vector<Task<>> closing{SecureStorage::shared()->close()};
     if (scope.exists(secureStorageProvider))
-        scope.read(secureStorageProvider)->close();
+        closing.push_back(scope.read(secureStorageProvider)->close());
     if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
-        SecureAuthStorage::installedStorage->close();
+        closing.push_back(SecureAuthStorage::installedStorage->close());
     // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
-    scope.read(chatEnvironmentProvider).store->close();
+    closing.push_back(scope.read(chatEnvironmentProvider).store->close());
+    for (Task<>& closed : closing)
+        co_await attempt(std::move(closed));
     // Last, as it may have to load the file, and fail.
-    sealPreferences(*PreferencesStore::open());
+    const std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open();
+    sealPreferences(*preferences);
+    co_await preferences->flush();
 }
 
 /// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
@@ -116,7 +121,7 @@ Task<> stopWork(Scope scope) {
 
 Task<> closeStoresAndStopWork(Scope scope) {
     const auto closed = co_await attempt([](Scope scope) -> Task<> {
-        closeStores(scope);
+        co_await closeStores(scope);
         co_await stopWork(scope);
     }(scope));
     if (!closed)
