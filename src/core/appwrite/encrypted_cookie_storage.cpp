@@ -1,17 +1,29 @@
 #include "core/appwrite/encrypted_cookie_storage.h"
 
 #include "async/background.h"
+#include "core/logger/logger.h"
 #include "platform/files.h"
 
 namespace zz {
 
 using auth::AuthEntries;
 
+EncryptedCookieStorage::EncryptedCookieStorage(QString folder, QByteArrayView masterKey)
+    : entries_(std::move(folder), masterKey),
+      gate_("auth storage", [](const QString& warning) { Logger("authStorage").warning(warning); }) {}
+
 template <class F> auto EncryptedCookieStorage::enqueue(F operation) {
     return queue_.add([entries = entries_, operation] { return runInBackground([=] { return operation(entries); }); });
 }
 
+Task<> EncryptedCookieStorage::close() {
+    gate_.close();
+    return queue_.add([] { return completed(); });
+}
+
 Task<> EncryptedCookieStorage::init() {
+    if (const ErrorPtr refused = gate_.refusal("to create its folder"))
+        return failed(refused);
     return enqueue([](const AuthEntries& entries) { platform::createFolders(entries.folder()); });
 }
 
@@ -20,6 +32,8 @@ Task<std::optional<QString>> EncryptedCookieStorage::read(QString key) {
 }
 
 Task<> EncryptedCookieStorage::write(QString key, QString value) {
+    if (const ErrorPtr refused = gate_.refusal("a write of an entry"))
+        return failed(refused);
     return enqueue([key, value](const AuthEntries& entries) { entries.write(key, value); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "async/serial_queue.h"
 #include "backend_sdk/cookie_storage.h"
+#include "base/store_gate.h"
 #include "core/appwrite/auth/auth_entries.h"
 
 namespace zz {
@@ -10,23 +11,29 @@ namespace zz {
 /// Operations run off the UI thread, one at a time in the order of the calls.
 class EncryptedCookieStorage final : public backend::CookieStorage {
 public:
-    EncryptedCookieStorage(QString folder, QByteArrayView masterKey) : entries_(std::move(folder), masterKey) {}
+    EncryptedCookieStorage(QString folder, QByteArrayView masterKey);
 
     Task<> init() override;
     /// None for an entry that is absent or unreadable. Never fails.
     Task<std::optional<QString>> read(QString key) override;
-    /// Fails with the file system's error.
+    /// Fails with the file system's error, or with `StoreClosedException`.
     Task<> write(QString key, QString value) override;
     /// Never fails.
     Task<> delete_(QString key) override;
 
     QString fileOf(const QString& key) const { return entries_.fileOf(key); }
 
+    /// From now on `init` and `write` fail with `StoreClosedException` and touch nothing, so that neither the folder
+    /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn,
+    /// and the task ends when it has.
+    Task<> close();
+
 private:
     template <class F> auto enqueue(F operation);
 
     auth::AuthEntries entries_;
     SerialQueue queue_;
+    StoreGate gate_;
 };
 
 } // namespace zz

@@ -3,6 +3,7 @@
 #include "async/background.h"
 #include "base/json.h"
 #include "core/directories/app_directories.h"
+#include "core/logger/logger.h"
 #include "platform/data_protection.h"
 #include "platform/files.h"
 
@@ -37,6 +38,10 @@ void save(const QString& path, const Json& entries) {
 
 } // namespace
 
+SecureStorage::SecureStorage(QString path)
+    : path_(std::move(path)),
+      gate_("secure store", [](const QString& warning) { Logger("secureStorage").warning(warning); }) {}
+
 QString SecureStorage::defaultPath() {
     // Saving creates the folder. Failing here would pass for a failure of the network at the start.
     return applicationSupportPath() + "/secure_store.dat";
@@ -64,6 +69,8 @@ Task<std::optional<QString>> SecureStorage::read(QString key) {
 }
 
 Task<> SecureStorage::write(QString key, QString value) {
+    if (const ErrorPtr refused = gate_.refusal("a write of [" + key + "]"))
+        return failed(refused);
     return enqueue([key, value](const QString& path) {
         Json entries = load(path);
         entries[key.toStdString()] = value;
@@ -76,6 +83,11 @@ Task<> SecureStorage::delete_(QString key) {
         if (Json entries = load(path); entries.erase(key.toStdString()) > 0)
             save(path, entries);
     });
+}
+
+Task<> SecureStorage::close() {
+    gate_.close();
+    return queue_.add([] { return completed(); });
 }
 
 Task<> SecureStorage::deleteAll() {

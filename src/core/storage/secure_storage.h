@@ -3,6 +3,7 @@
 #pragma once
 
 #include "async/serial_queue.h"
+#include "base/store_gate.h"
 #include "core/state/provider.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ public:
     /// The process's store, which `secureStorageProvider` gives too; for code that runs before any provider exists.
     static std::shared_ptr<SecureStorage> shared();
 
-    explicit SecureStorage(QString path) : path_(std::move(path)) {}
+    explicit SecureStorage(QString path);
     virtual ~SecureStorage() = default;
 
     /// None for a missing key, and while the file cannot be read.
@@ -31,11 +32,16 @@ public:
 
     virtual Task<> deleteAll();
 
+    /// From now on `write` fails with `StoreClosedException` and leaves the file alone; deleting still works. What
+    /// was asked before this still runs, in its turn, and the task ends when it has.
+    Task<> close();
+
 private:
     template <class F> auto enqueue(F operation);
 
     QString path_;
     SerialQueue queue_;
+    StoreGate gate_;
 };
 
 extern const Provider<std::shared_ptr<SecureStorage>> secureStorageProvider;

@@ -67,6 +67,10 @@ void writeBox(const QString& path, const BoxProtection& protection, const Box::E
 
 } // namespace
 
+BoxFolder::BoxFolder(QString path, BoxProtection protection, Diagnostics diagnostics)
+    : path(std::move(path)), protection(std::move(protection)), diagnostics(std::move(diagnostics)),
+      gate("chat store", [note = this->diagnostics.failure](const QString& warning) { note(warning, nullptr); }) {}
+
 Box::Box(std::shared_ptr<BoxFolder> folder, const QString& name)
     : state_(std::make_shared<State>(folder, folder->path + '/' + name.toLower() + boxFileExtension.toString())) {}
 
@@ -96,9 +100,14 @@ Task<> Box::clear() {
 }
 
 Task<> Box::save() {
+    if (const ErrorPtr refused = state_->folder->gate.refusal("a write of " + state_->path.section('/', -1)))
+        return failed(refused);
     if (!state_->nextWrite) {
-        state_->nextWrite = state_->folder->writes.add([state = state_] {
+        state_->nextWrite = state_->folder->writes.add([state = state_]() -> Task<> {
             state->nextWrite.reset();
+            // The folder may have been closed while this waited for its turn.
+            if (const ErrorPtr refused = state->folder->gate.refusal("a write of " + state->path.section('/', -1)))
+                return failed(refused);
             return runInBackground([path = state->path, protection = state->folder->protection,
                                     entries = state->entries] { writeBox(path, protection, entries); });
         });

@@ -4,6 +4,7 @@
 
 #include "async/serial_queue.h"
 #include "base/json.h"
+#include "base/store_gate.h"
 #include "helpdesk_sdk/diagnostics.h"
 
 #include <QMap>
@@ -22,16 +23,21 @@ struct BoxProtection {
 
 /// What all boxes of a store share.
 struct BoxFolder {
+    BoxFolder(QString path, BoxProtection protection, Diagnostics diagnostics);
+
     QString path;
     BoxProtection protection;
     Diagnostics diagnostics;
     SerialQueue writes = {};
+    /// Closed, no box writes its file again.
+    StoreGate gate;
 };
 
 using BoxKey = std::variant<qint64, QString>;
 
 /// A change alters memory at once. Its task ends when the file holds it, or with the error of writing; it then stays in
-/// memory and reaches the file with the next one. Writes that are under way outlive the box.
+/// memory and reaches the file with the next one. Writes that are under way outlive the box. Once the folder is
+/// closed, a change fails with `StoreClosedException`, and a write that has not begun yet writes nothing.
 class Box {
 public:
     using Entries = QMap<BoxKey, std::shared_ptr<const Json>>;

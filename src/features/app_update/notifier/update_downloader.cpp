@@ -54,6 +54,17 @@ void UpdateDownloaderNotifier::cancel() {
         current_->token.cancel();
 }
 
+Task<> UpdateDownloaderNotifier::stop() {
+    if (!current_)
+        co_return;
+    const Task<std::optional<QString>> ended = current_->outcome.task();
+    const std::shared_ptr<DiskQueue> disk = disk_;
+    cancel();
+    co_await attempt(ended);
+    // What the download still had queued for the disk.
+    co_await attempt(disk->run([] {}));
+}
+
 Task<> UpdateDownloaderNotifier::cleanupDownloads() {
     if (current_)
         co_return;

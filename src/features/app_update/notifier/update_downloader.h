@@ -23,6 +23,8 @@ public:
     Task<std::optional<QString>> ensureDownloaded(const RemoteVersionEntity& release);
     /// The partial file stays, to be resumed.
     void cancel();
+    /// Cancels the download under way and ends once it has let go of its files. Never fails.
+    Task<> stop();
     /// Removes every update file, unless a download is running.
     Task<> cleanupDownloads();
     /// Deletes a downloaded installer, so that the next request fetches it anew. Never fails.

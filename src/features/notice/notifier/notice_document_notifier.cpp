@@ -83,9 +83,14 @@ Task<> NoticeDocumentNotifier::refreshIfStale() {
         co_await load({});
 }
 
+void NoticeDocumentNotifier::stop() {
+    stopped_ = true;
+    stopPolling();
+}
+
 Task<NoticeFetchOutcome> NoticeDocumentNotifier::load(NoticeFetchOptions options) {
     const std::shared_ptr<NoticeRepository> repository = repository_;
-    if (!repository)
+    if (!repository || stopped_)
         co_return NoticeFetchOutcome::skipped;
     const auto [outcome, document] = co_await repository->fetch(urls_, coreProxyPort(), options);
 
@@ -108,7 +113,7 @@ void NoticeDocumentNotifier::onWindowVisible(bool visible) {
 }
 
 void NoticeDocumentNotifier::startPolling() {
-    polling_ = configured();
+    polling_ = configured() && !stopped_;
     if (!polling_)
         return;
     const Duration jitter = ref().read(randomProvider)->nextInt(2 * pollJitter / 1ms + 1) * 1ms - pollJitter;

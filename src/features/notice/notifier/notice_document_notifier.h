@@ -28,6 +28,8 @@ public:
     /// Asked for by the user: ignores freshness and back-off, but runs at most once in 30 s.
     Task<NoticeFetchOutcome> refresh();
     Task<> refreshIfStale();
+    /// For the rest of the run: no timer loads the notices again, and no load starts. One under way still ends.
+    void stop();
 
 private:
     Task<NoticeFetchOutcome> load(NoticeFetchOptions options);
@@ -44,6 +46,7 @@ private:
     std::shared_ptr<NoticeRepository> repository_;
     Timer pollTimer_;
     bool polling_ = false;
+    bool stopped_ = false;
     std::optional<Duration> lastManualRefresh_;
 };
 

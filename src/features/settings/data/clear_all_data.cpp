@@ -2,6 +2,7 @@
 
 #include "async/background.h"
 #include "async/timing.h"
+#include "core/appwrite/appwrite_providers.h"
 #include "core/appwrite/auth/auth_dirs.h"
 #include "core/appwrite/auth/legacy_cookies.h"
 #include "core/appwrite/secure_auth_storage.h"
@@ -13,9 +14,13 @@
 #include "core/state/ambient.h"
 #include "core/storage/secure_storage.h"
 #include "core/utils/safe_delete.h"
+#include "features/app_update/notifier/update_downloader.h"
 #include "features/connection/model/core_config_files.h"
 #include "features/connection/notifier/connection_notifier.h"
+#include "features/notice/notifier/notice_document_notifier.h"
+#include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
+#include "helpdesk_sdk/store/box_store.h"
 #include "platform/known_folders.h"
 
 #include <QDir>
@@ -25,6 +30,8 @@ namespace zz {
 namespace {
 
 constexpr Duration disconnectLimit = 5s;
+/// How long a cancelled update download may take to close its file.
+constexpr Duration downloadStopLimit = 5s;
 /// What the old database was called, with the files that it kept beside itself.
 const QStringList legacyDatabaseFiles{"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"};
 
@@ -74,6 +81,53 @@ void removeLegacyDatabase(const QString& folder) {
     }
 }
 
+/// Components that run on during the wipe would otherwise write their settings back, and the restarted app would find
+/// them. The mark that keeps an older installation's settings away is the one write to come.
+void sealPreferences(PreferencesStore& store) {
+    store.seal({LegacySettingsMigration::importedKey});
+}
+
+/// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
+/// when the writes that were asked before have ended.
+Task<> closeStores(Scope scope) {
+    std::vector<Task<>> closing{SecureStorage::shared()->close()};
+    if (scope.exists(secureStorageProvider))
+        closing.push_back(scope.read(secureStorageProvider)->close());
+    if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
+        closing.push_back(SecureAuthStorage::installedStorage->close());
+    // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
+    closing.push_back(scope.read(chatEnvironmentProvider).store->close());
+    for (Task<>& closed : closing)
+        co_await attempt(std::move(closed));
+    // Last, as it may have to load the file, and fail.
+    const std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open();
+    sealPreferences(*preferences);
+    co_await preferences->flush();
+}
+
+/// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
+/// searches no more and the services run on a client without an endpoint), the notice polling and the update download.
+/// Chat sends and the chat's socket find their store closed and write nothing back.
+Task<> stopWork(Scope scope) {
+    scope.set(appwriteOfflineModeProvider, true);
+    if (scope.exists(appwriteClientProvider))
+        scope.invalidate(appwriteClientProvider);
+    if (scope.exists(noticeDocumentProvider))
+        scope.notifier(noticeDocumentProvider).stop();
+    if (scope.exists(updateDownloaderProvider))
+        co_await attempt(
+            timeout(*scope.read(clockProvider), downloadStopLimit, scope.notifier(updateDownloaderProvider).stop()));
+}
+
+Task<> closeStoresAndStopWork(Scope scope) {
+    const auto closed = co_await attempt([](Scope scope) -> Task<> {
+        co_await closeStores(scope);
+        co_await stopWork(scope);
+    }(scope));
+    if (!closed)
+        reportFailure("Clear-all: closing the stores failed: ", closed.error());
+}
+
 Task<> stopTunnel(Scope scope) {
     const auto stopped = co_await attempt(
         timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).disconnect()));
@@ -91,10 +145,10 @@ Task<> clearSecureStorage() {
 Task<> clearPreferences() {
     const auto cleared = co_await attempt([]() -> Task<> {
         const std::shared_ptr<PreferencesStore> store = PreferencesStore::open();
+        // Sealed before the first deletion, it opens for the wipe's own clearing only, with nothing in between.
+        store->unseal();
         const Task<bool> written = store->clear();
-        // Components that run on during the wipe would otherwise write their settings back, and the restarted app
-        // would find them. The mark that keeps an older installation's settings away is the one write to come.
-        store->seal({LegacySettingsMigration::importedKey});
+        sealPreferences(*store);
         if (!co_await written)
             throw Error("the preferences file could not be written");
     }());
@@ -150,6 +204,7 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     log().info("Clear-all: starting full wipe");
     if (tunnel == Tunnel::disconnect)
         co_await stopTunnel(scope);
+    co_await closeStoresAndStopWork(scope);
     co_await clearSecureStorage();
     co_await clearPreferences();
 

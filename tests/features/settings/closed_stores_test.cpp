@@ -1,0 +1,84 @@
+#include "core/appwrite/encrypted_cookie_storage.h"
+#include "core/device/windows_dpapi.h"
+#include "core/storage/secure_storage.h"
+#include "helpdesk_sdk/store/box_store.h"
+#include "support/core/log_recorder.h"
+#include "support/environment.h"
+#include "support/waiting.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace zz::test {
+namespace {
+
+/// One store of the user's, with an entry written, then closed; gives a write that comes after.
+struct Store {
+    const char* name;
+    std::function<Task<>(const QString& folder)> writeAroundClose;
+};
+
+/// Every file with its bytes: a write that was refused changes none.
+QMap<QString, QByteArray> filesIn(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readFile(folder + '/' + name));
+    return files;
+}
+
+const Store secureStore{"secureStore", [](const QString& folder) {
+                            auto store = std::make_shared<SecureStorage>(folder + "/secure_store.dat");
+                            await(store->write("selected_server", "AUTO"));
+                            await(store->close());
+                            return store->write("session_secret_v1", "secret");
+                        }};
+
+const Store authStorage{"authStorage", [](const QString& folder) {
+                            auto storage = std::make_shared<EncryptedCookieStorage>(folder, QByteArray(32, 'k'));
+                            await(storage->init());
+                            await(storage->write("api.example.test", "cookies"));
+                            await(storage->close());
+                            return storage->write("wg-enroll-v1:node", "credentials");
+                        }};
+
+const Store chatBoxes{"chatBoxes", [](const QString& folder) {
+                          auto store = std::make_shared<helpdesk::BoxStore>(
+                              folder, helpdesk::BoxProtection{WindowsDpapi::protect, WindowsDpapi::unprotect},
+                              helpdesk::Diagnostics{.failure = [](const QString& what, const ErrorPtr& error) {
+                                  Logger("helpdesk").warning(what, error);
+                              }});
+                          await(store->open());
+                          await(store->contacts.put("contact", Json("earlier")));
+                          // A change that waits for its turn as the store closes is not written either.
+                          Task<> waiting = store->contacts.put("contact", Json("waiting"));
+                          await(store->close());
+                          return [](auto store, Task<> waiting) -> Task<> {
+                              if (co_await attempt(std::move(waiting)))
+                                  throw Error("the waiting change was written");
+                              co_await store->messages.put(1, Json("later"));
+                          }(store, std::move(waiting));
+                      }};
+
+class ClosedStore : public testing::TestWithParam<Store> {};
+
+TEST_P(ClosedStore, RefusesEveryLaterWriteWithAWarningAndLeavesItsFiles) {
+    const QString folder = homePath("store");
+    LogRecorder log;
+    Task<> later = GetParam().writeAroundClose(folder);
+    const QMap<QString, QByteArray> before = filesIn(folder);
+    const Result<void> refused = await(attempt(std::move(later)));
+    settleBackground();
+
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(errorAs<StoreClosedException>(refused.error())) << errorText(refused.error()).toStdString();
+    EXPECT_THAT(before, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(filesIn(folder), before);
+    EXPECT_FALSE(log.messages(LoggerLevel::warning).filter("has been wiped").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedStore, testing::Values(secureStore, authStorage, chatBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zz::test
