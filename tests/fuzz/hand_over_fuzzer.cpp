@@ -41,7 +41,7 @@ struct RunningApp {
         container.read(routerProvider)->setTable({.routes = {home}, .redirect = record});
         test::await(container.read(deepLinkServiceProvider)->init());
         listening = container.listen(deepLinkListenerProvider, [](std::monostate) {});
-        container.read(deepLinkServiceProvider)->releaseInitialLink();
+        container.read(deepLinkServiceProvider)->releaseHeldLink();
         test::settle();
         require(instance.isFirst());
         QFile channel(applicationSupportFolder() + "/instance.channel");

@@ -8,6 +8,7 @@
 #include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
 #include "core/settings/process_settings.h"
+#include "core/storage/secure_storage.h"
 #include "core/theme/motion.h"
 #include "core/widget/focus.h"
 #include "features/notice/notifier/notice_document_notifier.h"
@@ -31,10 +32,12 @@ Task<> seedPreferences(AppOptions options) {
         co_await preferences->setBool("intro_completed", true);
 }
 
-/// The process keeps one store per path, so opening another makes the next run read its own from the disk.
-void forgetLoadedPreferences() {
+/// The process keeps one preferences store and one secure store per path, so opening others makes the next run read
+/// its own from the disk, open, as a new process would find them after a wipe closed them.
+void forgetLoadedStores() {
     const TemporaryHome elsewhere;
     PreferencesStore::open();
+    SecureStorage::shared();
 }
 
 QAction* findItem(const QMenu& menu, const QString& text) {
@@ -68,9 +71,9 @@ AppProcessStandIn::AppProcessStandIn(const sandbox::ServiceAccess& access, const
     ui::setMotionEnabled(false);
     ui::setKeyboardInUse(false);
     // Another process may have changed the file since this one last loaded it.
-    forgetLoadedPreferences();
+    forgetLoadedStores();
     std::ignore = await(attempt(seedPreferences(options)));
-    forgetLoadedPreferences();
+    forgetLoadedStores();
 
     const QString noticeKeys = noticeKeyFolder();
     const auto prepare = [&](Container& container) {
