@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
@@ -446,6 +447,24 @@ TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {
     app.host().hide();
     app.trayItem(german.tray.dashboard()).trigger();
     EXPECT_TRUE(app.host().isVisible());
+}
+
+// As when the monitor that it was on has been unplugged while it was in the tray.
+TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
+    AppRun app(world);
+    app.passGate();
+    const QRect area = app.host().screen()->availableGeometry();
+    const QRect onScreen(area.topLeft() + QPoint(20, 20), ui::minimumWindowSize);
+    app.host().setGeometry(onScreen);
+    app.host().hide();
+    app.trayItem(t.tray.dashboard()).trigger();
+    EXPECT_EQ(app.host().geometry(), onScreen);
+
+    app.host().hide();
+    app.host().move(area.right() + 500, area.bottom() + 500);
+    app.trayItem(t.tray.dashboard()).trigger();
+    EXPECT_TRUE(area.contains(app.host().geometry())) << app.host().x() << ',' << app.host().y();
+    EXPECT_EQ(app.host().size(), ui::minimumWindowSize);
 }
 
 TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
