@@ -17,8 +17,8 @@ MainWindow::MainWindow(Scope scope, AppThemeMode theme) : AppHost(std::move(scop
 }
 
 void MainWindow::bringToFront() {
-    // A monitor may have gone while the window was in the tray.
-    if (isHidden())
+    // A monitor may have gone while the window was in the tray. A maximised window is the system's to place.
+    if (isHidden() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         placeOnScreen(geometry());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -42,7 +42,9 @@ void MainWindow::placeOnScreen(std::optional<QRect> previous) {
     // The system knows the frame once the window exists.
     winId();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setGeometry(placeWindow(areas, frame, ui::defaultWindowSize, minimumSize(), previous));
+    if (const QRect placed = placeWindow(areas, frame, ui::defaultWindowSize, minimumSize(), previous);
+        placed != geometry())
+        setGeometry(placed);
 }
 
 bool MainWindow::event(QEvent* event) {
