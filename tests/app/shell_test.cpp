@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace zz::test {
 namespace {
@@ -454,7 +455,8 @@ TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
     AppRun app(world);
     app.passGate();
     const QRect area = app.host().screen()->availableGeometry();
-    const QRect onScreen(area.topLeft() + QPoint(20, 20), ui::minimumWindowSize);
+    const QMargins frame = app.host().windowHandle()->frameMargins();
+    const QRect onScreen(area.topLeft() + QPoint(frame.left(), frame.top()) + QPoint(20, 20), ui::minimumWindowSize);
     app.host().setGeometry(onScreen);
     app.host().hide();
     app.trayItem(t.tray.dashboard()).trigger();
@@ -463,7 +465,7 @@ TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
     app.host().hide();
     app.host().move(area.right() + 500, area.bottom() + 500);
     app.trayItem(t.tray.dashboard()).trigger();
-    EXPECT_TRUE(area.contains(app.host().geometry())) << app.host().x() << ',' << app.host().y();
+    EXPECT_TRUE(area.contains(app.host().geometry().marginsAdded(frame))) << app.host().x() << ',' << app.host().y();
     EXPECT_EQ(app.host().size(), ui::minimumWindowSize);
 }
 
