@@ -56,6 +56,7 @@ App::App(const LaunchOptions& options, AppThemeMode theme) {
         container_.read(appProcessProvider).exit(0);
     });
     window_->setContent(ui::view<BootstrapGate>(&sequence_));
+    window_->placeOnScreen();
     window_->show();
     detach(boot(), "start-up");
 }

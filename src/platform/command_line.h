@@ -32,6 +32,14 @@ public:
     /// The options that the program always gives Qt on this system, the tests too.
     static std::span<char* const> toolkitOptions();
 
+    /// The options for Windows: none, so that text is drawn by the system's own font engine, except under Wine, where
+    /// that engine crashes as it loads a fallback font for Japanese, Chinese or the Indic scripts, and Qt's FreeType
+    /// engine draws instead.
+    static std::span<char* const> windowsOptions(bool underWine);
+
+    /// Whether the program runs under Wine rather than on Windows itself; false on other systems.
+    static bool runsUnderWine();
+
 private:
     static QString firstArgument(int argc, char** argv);
     static void prepareEnvironment();

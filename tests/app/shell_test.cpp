@@ -21,8 +21,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace zz::test {
 namespace {
@@ -446,6 +448,25 @@ TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {
     app.host().hide();
     app.trayItem(german.tray.dashboard()).trigger();
     EXPECT_TRUE(app.host().isVisible());
+}
+
+// As when the monitor that it was on has been unplugged while it was in the tray.
+TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
+    AppRun app(world);
+    app.passGate();
+    const QRect area = app.host().screen()->availableGeometry();
+    const QMargins frame = app.host().windowHandle()->frameMargins();
+    const QRect onScreen(area.topLeft() + QPoint(frame.left(), frame.top()) + QPoint(20, 20), ui::minimumWindowSize);
+    app.host().setGeometry(onScreen);
+    app.host().hide();
+    app.trayItem(t.tray.dashboard()).trigger();
+    EXPECT_EQ(app.host().geometry(), onScreen);
+
+    app.host().hide();
+    app.host().move(area.right() + 500, area.bottom() + 500);
+    app.trayItem(t.tray.dashboard()).trigger();
+    EXPECT_TRUE(area.contains(app.host().geometry().marginsAdded(frame))) << app.host().x() << ',' << app.host().y();
+    EXPECT_EQ(app.host().size(), ui::minimumWindowSize);
 }
 
 TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {

@@ -65,7 +65,7 @@ Node diagnostics(const BootState& state) {
     Nodes rows{caption(bootT.bootstrap.screen.diagnostics()).bold(), space(0)};
     for (int index = 0; index < bootRowCount; ++index)
         rows.push_back(stepRow(BootRow{index}, state.rows.at(index)));
-    return card(std::move(rows)).gap(7);
+    return card(std::move(rows)).gap(gap::xs);
 }
 
 } // namespace

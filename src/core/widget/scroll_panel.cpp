@@ -31,7 +31,11 @@ void ScrollPanel::setContent(const Node& content) {
 }
 
 bool ScrollPanel::canScroll() const {
-    return bar_->maximum() > 0;
+    return overflow() > 0;
+}
+
+int ScrollPanel::overflow() const {
+    return bar_->maximum();
 }
 
 void ScrollPanel::reveal(const QWidget& descendant) {

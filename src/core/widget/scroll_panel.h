@@ -15,6 +15,8 @@ public:
 
     void setContent(const Node& content);
     bool canScroll() const;
+    /// How far the content reaches below the view; 0 when it fits.
+    int overflow() const;
     /// Brings a descendant to the middle of the view, as far as the content allows.
     void reveal(const QWidget& descendant);
     void scrollByPages(int pages);

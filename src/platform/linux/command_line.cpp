@@ -10,6 +10,10 @@ std::span<char* const> CommandLine::toolkitOptions() {
     return {};
 }
 
+bool CommandLine::runsUnderWine() {
+    return false;
+}
+
 void CommandLine::prepareEnvironment() {}
 
 } // namespace zz::platform

@@ -17,13 +17,15 @@ QString CommandLine::firstArgument(int /*argc*/, char** /*argv*/) {
     return first;
 }
 
-// The FreeType font engine: with the system's, Qt reads a string from an odd address, and crashes, when it loads a
-// fallback font for Japanese, Chinese or the Indic scripts under Wine.
 std::span<char* const> CommandLine::toolkitOptions() {
-    static char platform[] = "-platform";
-    static char fontEngine[] = "windows:fontengine=freetype";
-    static char* const options[] = {platform, fontEngine};
-    return options;
+    static const bool underWine = runsUnderWine();
+    return windowsOptions(underWine);
+}
+
+// Wine's ntdll exports its version; Windows' does not.
+bool CommandLine::runsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // When a thread of MinGW's runtime ends, it frees the emulated storage of its thread-local objects before it destroys

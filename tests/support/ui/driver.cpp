@@ -20,6 +20,10 @@
 namespace zz::test {
 namespace {
 
+/// Content that reaches no further than this below the view would fit with a little less room around it, so its
+/// scrollbar is a fault of the layout.
+constexpr int nearFit = 2 * ui::gap::l;
+
 QStringList linesOfRow(const QAbstractItemView& list, int row) {
     return list.model()->index(row, 0).data().toString().split(u'\n');
 }
@@ -209,6 +213,14 @@ QStringList Driver::audit() const {
     QStringList faults;
     for (const ui::Composite::Item& layer : host_.items())
         faults += auditTree(*layer.widget);
+    // The window that the app opens with has room for every page that is not a long list.
+    if (host_.size() == ui::defaultWindowSize) {
+        for (const QWidget* widget : host_.findChildren<QWidget*>()) {
+            const auto* panel = dynamic_cast<const ui::ScrollPanel*>(widget);
+            if (panel && panel->isVisible() && panel->canScroll() && panel->overflow() <= nearFit)
+                faults.append("a scrollbar for " + QString::number(panel->overflow()) + " px");
+        }
+    }
     return faults;
 }
 

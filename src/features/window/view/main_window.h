@@ -16,6 +16,9 @@ public:
     /// Also from the tray or minimised.
     void bringToFront();
 
+    /// Before it is first shown: centred on the primary screen and no larger than its free area.
+    void placeOnScreen();
+
     /// Ends once the window has been painted.
     Task<> firstFrame() const { return firstFrame_.task(); }
 
@@ -23,6 +26,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void placeOnScreen(std::optional<QRect> previous);
+
     ui::Action closeHandler_;
     Completer<> firstFrame_;
 };

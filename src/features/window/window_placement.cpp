@@ -1,0 +1,60 @@
+#include "features/window/window_placement.h"
+
+#include <algorithm>
+
+namespace zz {
+namespace {
+
+qint64 overlap(const QRect& a, const QRect& b) {
+    const QRect common = a & b;
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+qint64 squaredDistance(const QRect& a, const QRect& b) {
+    const qint64 across = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const qint64 down = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return across * across + down * down;
+}
+
+/// The area that holds most of `frame`, or else the nearest; the first of equals.
+const QRect& homeOf(const QRect& frame, std::span<const QRect> areas) {
+    const auto most = std::ranges::max_element(
+        areas, [&](const QRect& a, const QRect& b) { return overlap(a, frame) < overlap(b, frame); });
+    if (overlap(*most, frame) > 0)
+        return *most;
+    return *std::ranges::min_element(
+        areas, [&](const QRect& a, const QRect& b) { return squaredDistance(a, frame) < squaredDistance(b, frame); });
+}
+
+/// Pushes `frame` into `area`; one that cannot fit keeps to its top left, so that the title bar stays in reach.
+QRect shiftedInto(QRect frame, const QRect& area) {
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    return frame;
+}
+
+QSize frameSizeIn(QSize wanted, const QRect& area, QMargins frame, QSize minimum) {
+    return wanted.grownBy(frame).boundedTo(area.size()).expandedTo(minimum.grownBy(frame));
+}
+
+} // namespace
+
+QRect placeWindow(std::span<const QRect> areas, QMargins frame, QSize wanted, QSize minimum,
+                  std::optional<QRect> previous) {
+    if (areas.empty())
+        return previous.value_or(QRect({0, 0}, wanted.expandedTo(minimum)));
+    if (previous) {
+        const QRect was = previous->marginsAdded(frame);
+        const QRect& area = homeOf(was, areas);
+        if (area.contains(was))
+            return *previous;
+        const QRect shrunk(was.topLeft(), frameSizeIn(was.size().shrunkBy(frame), area, frame, minimum));
+        return shiftedInto(shrunk, area).marginsRemoved(frame);
+    }
+    const QRect& area = areas.front();
+    QRect placed({0, 0}, frameSizeIn(wanted, area, frame, minimum));
+    placed.moveCenter(area.center());
+    return shiftedInto(placed, area).marginsRemoved(frame);
+}
+
+} // namespace zz

@@ -1,0 +1,61 @@
+#include "features/window/window_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
+}
+
+namespace zz {
+namespace {
+
+// A 1920 x 1080 monitor at 150 %, with its taskbar below, and a second one at 100 % to its right.
+const QRect laptop(0, 0, 1280, 688);
+const QRect monitor(1280, -200, 1920, 1040);
+const QMargins frame(8, 31, 8, 8);
+constexpr QSize wanted(868, 668);
+constexpr QSize minimum(368, 568);
+
+struct Case {
+    const char* what;
+    std::vector<QRect> areas;
+    std::optional<QRect> previous;
+    QRect placed;
+};
+
+TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
+    const Case cases[] = {
+        {"first start at 100 %", {QRect(0, 0, 1920, 1040)}, {}, {526, 197, 868, 668}},
+        {"first start at 150 %: as high as the free area, the frame included", {laptop}, {}, {206, 31, 868, 649}},
+        {"first start on a primary screen away from the origin", {monitor, laptop}, {}, {1806, -3, 868, 668}},
+        {"a screen lower than the smallest window keeps the title bar in reach",
+         {QRect(0, 0, 640, 480)},
+         {},
+         {8, 31, 624, 568}},
+        {"a place that is still on a screen stays",
+         {laptop, monitor},
+         QRect(2000, 100, 900, 700),
+         QRect(2000, 100, 900, 700)},
+        {"a window half off the screen's edge comes back",
+         {laptop},
+         QRect(900, 40, 868, 600),
+         QRect(1280 - 8 - 868, 40, 868, 600)},
+        {"under the taskbar", {laptop}, QRect(100, 300, 868, 600), QRect(100, 688 - 8 - 600, 868, 600)},
+        {"on a monitor that was unplugged", {laptop}, QRect(2000, 100, 900, 700), QRect(372, 31, 900, 649)},
+        {"across two screens goes onto the one holding most of it",
+         {laptop, monitor},
+         QRect(1100, 100, 868, 600),
+         QRect(1288, 100, 868, 600)},
+        {"no screen at all", {}, QRect(5, 5, 400, 600), QRect(5, 5, 400, 600)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(placeWindow(each.areas, frame, wanted, minimum, each.previous), each.placed);
+    }
+}
+
+} // namespace
+} // namespace zz
