@@ -3,6 +3,12 @@
 #include "base/error.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace zz::test {
 
@@ -61,5 +67,49 @@ void writeFile(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw Error("cannot write " + path);
 }
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+/// The host's name for a Windows path under Wine, or nothing elsewhere.
+std::optional<QString> wineHostPath(const QString& path) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (convert == nullptr)
+        return std::nullopt;
+    char* host = convert(QDir::toNativeSeparators(path).toStdWString().c_str());
+    if (host == nullptr)
+        throw Error("Wine has no host name for " + path);
+    const QString result = QString::fromUtf8(host);
+    HeapFree(GetProcessHeap(), 0, host);
+    return result;
+}
+
+} // namespace
+
+void plantLink(const QString& link, const QString& target) {
+    // Wine would delete what an old link leads to, so the host replaces it.
+    if (const std::optional<QString> hostLink = wineHostPath(link)) {
+        QProcess::execute("Z:/bin/ln", {"-sfn", *wineHostPath(target), *hostLink});
+        return;
+    }
+    QFile::remove(link);
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    if (!CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        throw Error("cannot make a link at " + link);
+}
+
+#else
+
+void plantLink(const QString& link, const QString& target) {
+    QFile::remove(link);
+    if (!QFile::link(target, link))
+        throw Error("cannot make a link at " + link);
+}
+
+#endif
 
 } // namespace zz::test
