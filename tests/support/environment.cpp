@@ -2,9 +2,12 @@
 
 #include "base/error.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -72,6 +75,8 @@ void writeFile(const QString& path, const QByteArray& content) {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 /// The host's name for a Windows path under Wine, or nothing elsewhere.
 std::optional<QString> wineHostPath(const QString& path) {
     using Convert = char*(CDECL*)(LPCWSTR);
@@ -79,10 +84,17 @@ std::optional<QString> wineHostPath(const QString& path) {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
     if (convert == nullptr)
         return std::nullopt;
-    char* host = convert(QDir::toNativeSeparators(path).toStdWString().c_str());
+    // Wine names only what exists, or may be created in a folder that exists.
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!QFileInfo::exists(QFileInfo(existing).path())) {
+        rest.prepend('/' + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    char* host = convert(QDir::toNativeSeparators(existing).toStdWString().c_str());
     if (host == nullptr)
         throw Error("Wine has no host name for " + path);
-    const QString result = QString::fromUtf8(host);
+    const QString result = QString::fromUtf8(host) + rest;
     HeapFree(GetProcessHeap(), 0, host);
     return result;
 }
@@ -92,7 +104,15 @@ std::optional<QString> wineHostPath(const QString& path) {
 void plantLink(const QString& link, const QString& target) {
     // Wine would delete what an old link leads to, so the host replaces it.
     if (const std::optional<QString> hostLink = wineHostPath(link)) {
-        QProcess::execute("Z:/bin/ln", {"-sfn", *wineHostPath(target), *hostLink});
+        // Wine does not wait for a program of the host, so it leaves a mark once the link is there.
+        const QString mark = link + ".planted";
+        QProcess::execute("Z:/bin/sh", {"-c", R"(ln -sfn "$0" "$1" && touch "$2")", *wineHostPath(target), *hostLink,
+                                        *wineHostPath(mark)});
+        for (QDeadlineTimer deadline(10s); !QFile::exists(mark); QThread::msleep(10)) {
+            if (deadline.hasExpired())
+                throw Error("cannot make a link at " + link);
+        }
+        QFile::remove(mark);
         return;
     }
     QFile::remove(link);

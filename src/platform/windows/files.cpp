@@ -102,13 +102,16 @@ bool sameName(const std::wstring& one, const std::wstring& other) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-/// Whether the open file is the plain file at `path` itself. A link, a junction or a mount point shows itself by its
-/// attribute. Where links do not show themselves so (Wine follows those of the host in silence), the file that the
-/// system names must still be `path` in its folder.
+/// Whether the open file is the plain file at `path` itself; closes it when that cannot be told. A link, a junction or
+/// a mount point shows itself by its attribute. Where links do not show themselves so (Wine follows those of the host
+/// in silence), the file that the system names must still be `path` in its folder.
 bool isPlainFileAt(HANDLE file, const QString& path) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information))
-        fail("Cannot open file", path);
+    if (!GetFileInformationByHandle(file, &information)) {
+        const DWORD code = GetLastError();
+        CloseHandle(file);
+        throw FileSystemException("Cannot open file", path, code);
+    }
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return false;
     const QFileInfo asked(path);

@@ -104,7 +104,7 @@ TEST(LoggerController, NotesFirstInTheFileThatALinkStoodInItsPlace) {
 
     EXPECT_EQ(readFile(homePath("elsewhere")), "not the app's");
     const QStringList lines = QString(*platform::readFile(log)).split('\n');
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].contains("[W] app: Replaced a link") && lines[0].contains(log)) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("[I] app: first record"));
 }
