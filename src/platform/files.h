@@ -46,6 +46,10 @@ void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess
 /// Renames in one step, replacing a file at `to`.
 void replaceFile(const QString& from, const QString& to);
 
+/// Whether a link, a junction or a mount point stands at `path` itself, rather than what it leads to. Never throws:
+/// what cannot be told counts as no link.
+bool isLink(const QString& path);
+
 /// Gives false when there was no such file.
 bool removeFile(const QString& path);
 

@@ -66,8 +66,12 @@ TEST(Files, AWriteReplacesALinkAtItsNameAndLeavesWhatItLedTo) {
                 test::writeFile(target, "someone else's");
             test::plantLink(path, target);
             replaced.clear();
+            // Wine cannot tell a link that leads nowhere from no file.
+            if (targetExists)
+                EXPECT_TRUE(isLink(path));
 
             OutputFile(path, mode).write("ours");
+            EXPECT_FALSE(isLink(path));
             EXPECT_EQ(readFile(path), "ours");
             EXPECT_EQ(replaced, QStringList{path});
             EXPECT_EQ(QDir(outside).entryList(QDir::Files), targetExists ? QStringList{"victim"} : QStringList());

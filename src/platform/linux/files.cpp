@@ -49,11 +49,6 @@ void flushFolderOf(const QString& path) {
     ::close(folder);
 }
 
-bool isLink(const QByteArray& name) {
-    struct stat status{};
-    return ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode);
-}
-
 /// A link at the name is removed and made a plain file once; `O_EXCL` refuses one by itself.
 int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access) {
     const QByteArray name = QFile::encodeName(path);
@@ -62,7 +57,7 @@ int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access
             ::open(name.constData(), openFlags(mode), access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode);
         if (file >= 0)
             return file;
-        if (errno != ELOOP || replaced || !isLink(name))
+        if (errno != ELOOP || replaced || !isLink(path))
             fail("Cannot open file", path);
         removeFile(path);
         reportReplacedLink(path);
@@ -94,6 +89,11 @@ void replaceFile(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail("Cannot replace file", to);
     flushFolderOf(to);
+}
+
+bool isLink(const QString& path) {
+    struct stat status{};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 bool removeFile(const QString& path) {

@@ -102,32 +102,37 @@ bool sameName(const std::wstring& one, const std::wstring& other) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-/// Whether the open file is the plain file at `path` itself; closes it when that cannot be told. A link, a junction or
-/// a mount point shows itself by its attribute. Where links do not show themselves so (Wine follows those of the host
-/// in silence), the file that the system names must still be `path` in its folder.
-bool isPlainFileAt(HANDLE file, const QString& path) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information)) {
-        const DWORD code = GetLastError();
-        CloseHandle(file);
-        throw FileSystemException("Cannot open file", path, code);
-    }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return false;
+/// What an open file turned out to be.
+enum class Found {
+    file,
+    link,   ///< A link, a junction or a mount point, or a file elsewhere.
+    served, ///< A file that a filter of the system serves, as one in the cloud or deduplicated, whose marker was
+            ///< opened.
+};
+
+/// A link, a junction or a mount point shows itself by its attribute.
+/// Where links do not show themselves so (Wine follows those of the host in silence), the file that the system names
+/// must still be `path` in its folder.
+Found whatIsOpen(HANDLE file, const QString& path) {
+    FILE_ATTRIBUTE_TAG_INFO information{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &information, sizeof information))
+        fail("Cannot open file", path);
+    if ((information.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return IsReparseTagNameSurrogate(information.ReparseTag) ? Found::link : Found::served;
     const QFileInfo asked(path);
     const HANDLE folder = CreateFileW(nativePath(asked.absolutePath()).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE)
-        return true;
+        return Found::file;
     const auto closeFolder = qScopeGuard([folder] { CloseHandle(folder); });
     const std::optional<std::wstring> folderPath = finalPathOf(folder);
     const std::optional<std::wstring> filePath = finalPathOf(file);
     if (!folderPath || !filePath)
-        return true;
+        return Found::file;
     std::wstring expected = *folderPath;
     if (!expected.ends_with(L'\\'))
         expected += L'\\';
-    return sameName(expected + asked.fileName().toStdWString(), *filePath);
+    return sameName(expected + asked.fileName().toStdWString(), *filePath) ? Found::file : Found::link;
 }
 
 /// Puts an empty plain file in the place of a link. A rename replaces the link itself, never what it leads to.
@@ -192,7 +197,21 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
                 }
             }
         }
-        if (isPlainFileAt(file, path)) {
+        Found found = Found::file;
+        try {
+            found = whatIsOpen(file, path);
+        } catch (const FileSystemException&) {
+            CloseHandle(file);
+            throw;
+        }
+        if (found == Found::served) {
+            CloseHandle(file);
+            file = CreateFileW(native.c_str(), rights, shareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                fail("Cannot open file", path);
+        }
+        if (found != Found::link) {
             if (mode == OutputFile::Mode::truncate && !SetEndOfFile(file)) {
                 const DWORD code = GetLastError();
                 CloseHandle(file);
@@ -242,6 +261,19 @@ void replaceFile(const QString& from, const QString& to) {
         if (!wasLocked() || attempt == replaceAttempts)
             fail("Cannot replace file", to);
         std::this_thread::sleep_for(replacePause * attempt);
+    }
+}
+
+bool isLink(const QString& path) {
+    const HANDLE file = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const auto closeFile = qScopeGuard([file] { CloseHandle(file); });
+    try {
+        return whatIsOpen(file, path) == Found::link;
+    } catch (const FileSystemException&) {
+        return false;
     }
 }
 
