@@ -38,8 +38,6 @@ AppThemeMode savedThemeMode() {
 Task<std::shared_ptr<App>> lazyBootstrap(LaunchOptions options) {
     registerDeepLinkScheme();
     LoggerController::preInit();
-    for (const QString& warning : options.startWarnings)
-        Logger::bootstrap().warning(warning);
     co_await LegacySettingsMigration::run();
     co_await SupportChatStorage::install();
     openShutdownTrace();

@@ -16,7 +16,7 @@ struct LaunchOptions {
     Clock* clock = &systemClock();
     /// Runs before any provider is read: the place to override some.
     std::function<void(Container&)> prepare = {};
-    /// What went wrong before logging began, logged as warnings once it has.
+    /// What went wrong before logging began, logged as warnings once the log file is open.
     QStringList startWarnings = {};
 };
 
