@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/app_shell.h"
+#include "app/boot/boot_steps.h"
 #include "app/boot/bootstrap_gate.h"
 #include "app/routes.h"
 #include "app/tray.h"
@@ -39,6 +40,7 @@ App::App(const LaunchOptions& options, AppThemeMode theme) {
     container_.overrideWithValue(settingsProvider, *processSettings());
     container_.overrideWithValue(clockProvider, options.clock);
     container_.overrideWithValue(windowControlsProvider, windowControls());
+    container_.overrideWithValue(startWarningsProvider, options.startWarnings);
     container_.overrideWithValue(homeActionsProvider, [] { return ui::Nodes{ui::view<SupportChatButton>()}; });
     if (options.links) {
         container_.overrideWithValue(linkSourceProvider, *options.links);

@@ -16,6 +16,8 @@ struct LaunchOptions {
     Clock* clock = &systemClock();
     /// Runs before any provider is read: the place to override some.
     std::function<void(Container&)> prepare = {};
+    /// What went wrong before logging began, logged as warnings once the log file is open.
+    QStringList startWarnings = {};
 };
 
 /// Does what must precede the first screen and shows the boot gate. Needs `setProcessSettings`. Nothing that the disk

@@ -12,5 +12,10 @@ int main(int argc, char** argv) {
     zz::setProcessSettings(zz::compiledSettings());
     const QApplication application(commandLine.toolkitArgc(), commandLine.toolkitArgv());
     const zz::AppInstance instance(commandLine.link());
-    return instance.isFirst() ? zz::runApp({.links = instance.linkSource()}) : 0;
+    if (!instance.isFirst())
+        return 0;
+    QStringList warnings;
+    if (const std::optional<QString> problem = instance.lockProblem())
+        warnings << "Instance lock unavailable, running as the only instance: " + *problem;
+    return zz::runApp({.links = instance.linkSource(), .startWarnings = warnings});
 }

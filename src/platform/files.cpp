@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <mutex>
 
 namespace zz::platform {
 
@@ -12,6 +13,30 @@ void createFolders(const QString& path) {
     std::filesystem::create_directories(QFileInfo(path).filesystemAbsoluteFilePath(), error);
     if (error)
         throw FileSystemException("Cannot create folder", path, error.value());
+}
+
+namespace {
+
+struct {
+    std::mutex mutex;
+    std::function<void(const QString&)> handler;
+} replacedLinks;
+
+} // namespace
+
+void onReplacedLink(std::function<void(const QString& path)> handler) {
+    const std::scoped_lock lock(replacedLinks.mutex);
+    replacedLinks.handler = std::move(handler);
+}
+
+void reportReplacedLink(const QString& path) {
+    std::function<void(const QString&)> handler;
+    {
+        const std::scoped_lock lock(replacedLinks.mutex);
+        handler = replacedLinks.handler;
+    }
+    if (handler)
+        handler(path);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <optional>
 
 namespace zz::platform {
@@ -45,13 +46,26 @@ void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess
 /// Renames in one step, replacing a file at `to`.
 void replaceFile(const QString& from, const QString& to);
 
+/// Whether a link, a junction or a mount point stands at `path` itself, rather than what it leads to. Never throws:
+/// what cannot be told counts as no link.
+bool isLink(const QString& path);
+
 /// Gives false when there was no such file.
 bool removeFile(const QString& path);
 
 /// Creates the folder and its missing parents.
 void createFolders(const QString& path);
 
-/// An unbuffered file open for writing. Unlike a `QFile` on Windows, it can be renamed and deleted while it is open.
+/// Who hears of each link that `OutputFile` found where its file should be, and replaced. Set it once, early: it may be
+/// called from any thread, also while it is being called.
+void onReplacedLink(std::function<void(const QString& path)> handler);
+/// What `OutputFile` calls once it has replaced a link.
+void reportReplacedLink(const QString& path);
+
+/// The one way to open a file for writing. Unbuffered, and unlike a `QFile` on Windows, it can be renamed and deleted
+/// while it is open. It never follows a link, a junction or a mount point at the last component of `path`: one found
+/// there, also one that leads nowhere, is replaced by an empty plain file, and `onReplacedLink` hears of it. So a link
+/// planted in the app's folders can neither redirect a write nor create a file elsewhere.
 class OutputFile {
 public:
     enum class Mode {
@@ -70,6 +84,10 @@ public:
 
     /// Once this returns, they survive a power cut too.
     void flushToDisk();
+
+    /// Takes the system's lock on the file, which lasts while it is open, however the process ends. Gives false when
+    /// another process holds it.
+    [[nodiscard]] bool tryLock();
 
 private:
     QString path_;

@@ -3,11 +3,9 @@
 #include "platform/process.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 #include <QUuid>
 
@@ -25,34 +23,41 @@ constexpr auto channelFileName = "/instance.channel";
 constexpr auto claimTimeout = 5s;
 constexpr auto claimPause = 50ms;
 constexpr int answerTimeoutMs = 5000;
-// Only matters for a lock file left empty by a power cut: a lock that a live process holds cannot be removed.
-constexpr auto staleLockAge = 1s;
 constexpr qint64 longestLine = 512 * 1024;
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder)
-    : folder_(std::move(folder)), lock_(std::make_unique<QLockFile>(folder_ + lockFileName)) {
-    lock_->setStaleLockTime(staleLockAge);
-}
+SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
 
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::claim(const QString& message) {
-    QDir().mkpath(folder_);
     // The other process may be just starting or just ending, so keep trying both ways.
     for (const QDeadlineTimer deadline(claimTimeout); !deadline.hasExpired(); QThread::msleep(claimPause.count())) {
-        if (lock_->tryLock(0)) {
-            listen();
+        if (lock()) {
+            if (!lockProblem_)
+                listen();
             return Claim::first;
         }
-        if (lock_->error() != QLockFile::LockFailedError)
-            return Claim::first;
         if (send(message)) {
             return Claim::handedOver;
         }
     }
     return Claim::unanswered;
+}
+
+bool SingleInstance::lock() {
+    try {
+        if (!lock_) {
+            createFolders(folder_);
+            lock_.emplace(folder_ + lockFileName, OutputFile::Mode::append, FileAccess::ownerOnly);
+        }
+        return lock_->tryLock();
+    } catch (const FileSystemException& error) {
+        lockProblem_ = error.message();
+        lock_.reset();
+        return true;
+    }
 }
 
 void SingleInstance::onMessage(std::function<void(const QString&)> handler) {
@@ -71,9 +76,13 @@ void SingleInstance::listen() {
         }
     });
     const QString name = QUuid::createUuid().toString(QUuid::Id128);
-    QFile channel(folder_ + channelFileName);
-    if (channel.open(QIODevice::WriteOnly) && server_->listen(name))
-        channel.write(server_->fullServerName().toUtf8());
+    if (!server_->listen(name))
+        return;
+    try {
+        OutputFile(folder_ + channelFileName, OutputFile::Mode::truncate).write(server_->fullServerName().toUtf8());
+    } catch (const FileSystemException&) {
+        // Later starts cannot reach this one, and give up waiting for an answer.
+    }
 }
 
 void SingleInstance::receiveFrom(QLocalSocket* socket) {

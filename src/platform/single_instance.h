@@ -1,8 +1,11 @@
 /// Keeps the app to one process per user, and carries a message from a later start to the one that runs.
 ///
-/// A lock file decides who is first. The first listens on a local socket (a named pipe on Windows) that only its user
-/// may open. The socket's name is random and is kept beside the lock, so no other user can take it in advance.
+/// A lock that the system holds on a file decides who is first, and drops it however the process ends. The first
+/// listens on a local socket (a named pipe on Windows) that only its user may open. The socket's name is random and is
+/// kept beside the lock, so no other user can take it in advance.
 #pragma once
+
+#include "platform/files.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +15,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 namespace zz::platform {
 
@@ -38,14 +40,20 @@ public:
     /// `handler` gets the message of every later start, beginning with those that came before this call.
     void onMessage(std::function<void(const QString&)> handler);
 
+    /// Why the lock could not be made, when `claim` gave `first` for that reason.
+    const std::optional<QString>& lockProblem() const { return lockProblem_; }
+
 private:
     void listen();
     void receiveFrom(QLocalSocket* socket);
     void deliverPending();
     [[nodiscard]] bool send(const QString& message) const;
+    /// True when this process holds the lock or none can be made, false while another holds it.
+    [[nodiscard]] bool lock();
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    std::optional<OutputFile> lock_;
+    std::optional<QString> lockProblem_;
     std::function<void(const QString&)> handler_;
     QStringList pending_;
     std::unique_ptr<QLocalServer> server_;

@@ -35,6 +35,13 @@ TEST_F(BootGate, AsksAboutTheSystemProxy) {
     }
 }
 
+TEST_F(BootGate, PutsWhatWentWrongBeforeLoggingIntoTheLogFile) {
+    AppRun app(world, {.startWarnings = {"Instance lock unavailable, running as the only instance: no room"}});
+    app.passGate();
+    EXPECT_THAT(app.supportFile("app.log").toStdString(),
+                HasSubstr("[W] bootstrap: Instance lock unavailable, running as the only instance: no room\n"));
+}
+
 TEST_F(BootGate, AnyRoundOfProbesProvesTheInternet) {
     for (sandbox::HttpServer* blocked : {&world.dnsServer, &world.siteByName, &world.siteByAddress}) {
         blocked->setFault(Fault::refuse);

@@ -2,6 +2,7 @@
 #include "support/environment.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,63 @@ TEST(Files, AnAtomicWriteMakesItsFoldersAndLeavesOneFile) {
     EXPECT_THROW(writeFileAtomically(folder, "x"), FileSystemException);
     EXPECT_FALSE(QFile::exists(temporaryNameOf(folder)));
     EXPECT_TRUE(removeFile(path));
+}
+
+TEST(Files, AnOpenFileAppendsOrStartsAfreshAndHoldsItsLock) {
+    const QString path = homePath("file");
+    test::writeFile(path, "kept ");
+    OutputFile(path, OutputFile::Mode::append).write("and more");
+    EXPECT_EQ(readFile(path), "kept and more");
+
+    OutputFile first(path, OutputFile::Mode::truncate);
+    EXPECT_EQ(readFile(path), QByteArray());
+    ASSERT_TRUE(first.tryLock());
+    {
+        OutputFile second(path, OutputFile::Mode::append);
+        EXPECT_FALSE(second.tryLock());
+    }
+    first.write("new");
+    EXPECT_EQ(readFile(path), "new");
+}
+
+TEST(Files, AWriteReplacesALinkAtItsNameAndLeavesWhatItLedTo) {
+    QStringList replaced;
+    onReplacedLink([&](const QString& path) { replaced << path; });
+    const auto forget = qScopeGuard([] { onReplacedLink({}); });
+    const QString outside = homePath("outside");
+    const QString target = outside + "/victim";
+    const QString path = homePath("data/file");
+    createFolders(homePath("data"));
+
+    for (const OutputFile::Mode mode : {OutputFile::Mode::truncate, OutputFile::Mode::append}) {
+        for (const bool targetExists : {true, false}) {
+            SCOPED_TRACE(QString("mode %1, target %2").arg(int(mode)).arg(targetExists).toStdString());
+            QDir(outside).removeRecursively();
+            createFolders(outside);
+            if (targetExists)
+                test::writeFile(target, "someone else's");
+            test::plantLink(path, target);
+            replaced.clear();
+            // Wine cannot tell a link that leads nowhere from no file.
+            if (targetExists)
+                EXPECT_TRUE(isLink(path));
+
+            OutputFile(path, mode).write("ours");
+            EXPECT_FALSE(isLink(path));
+            EXPECT_EQ(readFile(path), "ours");
+            EXPECT_EQ(replaced, QStringList{path});
+            EXPECT_EQ(QDir(outside).entryList(QDir::Files), targetExists ? QStringList{"victim"} : QStringList());
+            if (targetExists)
+                EXPECT_EQ(test::readFile(target), "someone else's");
+            EXPECT_EQ(QDir(homePath("data")).entryList(QDir::Files), QStringList{"file"});
+            removeFile(path);
+        }
+    }
+
+    test::writeFile(target, "someone else's");
+    test::plantLink(path, target);
+    EXPECT_THROW(OutputFile(path, OutputFile::Mode::createNew), FileSystemException);
+    EXPECT_EQ(test::readFile(target), "someone else's");
 }
 
 } // namespace

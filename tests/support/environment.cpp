@@ -2,7 +2,16 @@
 
 #include "base/error.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace zz::test {
 
@@ -61,5 +70,66 @@ void writeFile(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw Error("cannot write " + path);
 }
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The host's name for a Windows path under Wine, or nothing elsewhere.
+std::optional<QString> wineHostPath(const QString& path) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (convert == nullptr)
+        return std::nullopt;
+    // Wine names only what exists, or may be created in a folder that exists.
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!QFileInfo::exists(QFileInfo(existing).path())) {
+        rest.prepend('/' + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    char* host = convert(QDir::toNativeSeparators(existing).toStdWString().c_str());
+    if (host == nullptr)
+        throw Error("Wine has no host name for " + path);
+    const QString result = QString::fromUtf8(host) + rest;
+    HeapFree(GetProcessHeap(), 0, host);
+    return result;
+}
+
+} // namespace
+
+void plantLink(const QString& link, const QString& target) {
+    // Wine would delete what an old link leads to, so the host replaces it.
+    if (const std::optional<QString> hostLink = wineHostPath(link)) {
+        // Wine does not wait for a program of the host, so it leaves a mark once the link is there.
+        const QString mark = link + ".planted";
+        QProcess::execute("Z:/bin/sh", {"-c", R"(ln -sfn "$0" "$1" && touch "$2")", *wineHostPath(target), *hostLink,
+                                        *wineHostPath(mark)});
+        for (QDeadlineTimer deadline(10s); !QFile::exists(mark); QThread::msleep(10)) {
+            if (deadline.hasExpired())
+                throw Error("cannot make a link at " + link);
+        }
+        QFile::remove(mark);
+        return;
+    }
+    QFile::remove(link);
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    if (!CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        throw Error("cannot make a link at " + link);
+}
+
+#else
+
+void plantLink(const QString& link, const QString& target) {
+    QFile::remove(link);
+    if (!QFile::link(target, link))
+        throw Error("cannot make a link at " + link);
+}
+
+#endif
 
 } // namespace zz::test

@@ -37,4 +37,8 @@ QByteArray readFile(const QString& path);
 /// Makes the missing folders.
 void writeFile(const QString& path, const QByteArray& content);
 
+/// Makes `link` a symbolic link to `target`, which need not exist. Under Wine it is a link of the host, which Wine
+/// follows without showing it as one.
+void plantLink(const QString& link, const QString& target);
+
 } // namespace zz::test

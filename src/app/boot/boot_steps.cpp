@@ -69,6 +69,8 @@ void removeStaleConfigs(const Scope& scope) {
 
 void afterDirectories(const Scope& scope) {
     startAppLog(scope);
+    for (const QString& warning : scope.read(startWarningsProvider))
+        Logger::bootstrap().warning(warning);
     reportPreviousCrash();
     removeStaleConfigs(scope);
 }
@@ -101,6 +103,8 @@ Task<> showTray(Scope scope) {
 }
 
 } // namespace
+
+const Provider<QStringList> startWarningsProvider("startWarnings", [](Ref) { return QStringList(); });
 
 std::vector<BootStep> bootSteps() {
     using enum BootStep::Need;

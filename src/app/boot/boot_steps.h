@@ -6,6 +6,9 @@
 
 namespace zz {
 
+/// What went wrong before logging began, which the log file hears of as soon as it is open.
+extern const Provider<QStringList> startWarningsProvider;
+
 struct BootStep {
     enum class Need {
         /// A failure is only logged.

@@ -9,7 +9,8 @@ namespace zz {
 
 void LogPathResolver::rotate(const QString& file, const QString& previous, qint64 minBytes) {
     const QFileInfo current(file);
-    if (!current.isFile() || current.size() < minBytes)
+    // Some systems (Wine) rename what a link leads to rather than the link; the next open replaces the link instead.
+    if (!current.isFile() || current.size() < minBytes || platform::isLink(file))
         return;
     try {
         platform::replaceFile(file, previous);

@@ -3,6 +3,7 @@
 #include "core/logger/log_sanitizer.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace zz {
 namespace {
@@ -56,9 +57,17 @@ void FileLogPrinter::onLog(const LogRecord& record) {
         text += sanitizedLine(errorText(record.error));
     if (!record.stackTrace.isEmpty())
         text += sanitizedLine(record.stackTrace);
+    if (opening_) {
+        *opening_ += text;
+        return;
+    }
     try {
-        if (!sink_)
+        if (!sink_) {
+            opening_.emplace();
+            const auto done = qScopeGuard([this] { opening_.reset(); });
             sink_.emplace(path_, platform::OutputFile::Mode::truncate);
+            text.prepend(*opening_);
+        }
         sink_->write(text);
     } catch (const platform::FileSystemException&) {
         // There is nowhere to report this; the console still has the record.

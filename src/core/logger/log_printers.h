@@ -33,6 +33,8 @@ public:
 private:
     QString path_;
     std::optional<platform::OutputFile> sink_;
+    /// The records that came while the file was being opened, such as the note that a link stood in its place.
+    std::optional<QByteArray> opening_;
 };
 
 } // namespace zz

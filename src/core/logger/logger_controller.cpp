@@ -1,5 +1,7 @@
 #include "core/logger/logger_controller.h"
 
+#include "platform/files.h"
+
 namespace zz {
 namespace {
 
@@ -10,6 +12,9 @@ std::weak_ptr<LoggerController> instance;
 
 void LoggerController::preInit() {
     Logger::install(std::make_shared<ConsolePrinter>(), LoggerLevel::all);
+    platform::onReplacedLink([](const QString& path) {
+        Logger::app().warning("Replaced a link that stood in the place of the file " + path);
+    });
 }
 
 void LoggerController::init(const QString& logPath) {

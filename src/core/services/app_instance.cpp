@@ -14,6 +14,10 @@ AppInstance::AppInstance(QString link) : link_(std::move(link)) {
     channel_->onMessage([starts = laterStarts_](const QString& link) { starts.add(link); });
 }
 
+std::optional<QString> AppInstance::lockProblem() const {
+    return channel_ ? channel_->lockProblem() : std::nullopt;
+}
+
 LinkSource AppInstance::linkSource() const {
     return {.initialLink = [link = link_] { return link; }, .laterLinks = laterStarts()};
 }

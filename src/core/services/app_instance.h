@@ -5,6 +5,7 @@
 ///     AppInstance instance(commandLine.link());
 ///     if (!instance.isFirst())
 ///         return 0;
+///     // and logs `instance.lockProblem()` once logging has begun
 ///     container.overrideWithValue(linkSourceProvider, instance.linkSource());
 #pragma once
 
@@ -23,6 +24,8 @@ public:
     /// The link of every later start, empty if it had none. Each is a reason to bring the window to the front.
     Stream<QString> laterStarts() const { return laterStarts_.stream(); }
     LinkSource linkSource() const;
+    /// Why no other start can be told apart from this one, when the lock cannot be made. Logging has not begun yet.
+    std::optional<QString> lockProblem() const;
 
 private:
     QString link_;

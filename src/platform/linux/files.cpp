@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zz::platform {
@@ -26,7 +28,7 @@ bool wasMissing() {
 }
 
 int openFlags(OutputFile::Mode mode) {
-    constexpr int always = O_WRONLY | O_CREAT | O_CLOEXEC;
+    constexpr int always = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
     switch (mode) {
     case OutputFile::Mode::createNew:
         return always | O_EXCL;
@@ -45,6 +47,21 @@ void flushFolderOf(const QString& path) {
         return;
     ::fsync(folder);
     ::close(folder);
+}
+
+/// A link at the name is removed and made a plain file once; `O_EXCL` refuses one by itself.
+int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access) {
+    const QByteArray name = QFile::encodeName(path);
+    for (bool replaced = false;; replaced = true) {
+        const int file =
+            ::open(name.constData(), openFlags(mode), access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode);
+        if (file >= 0)
+            return file;
+        if (errno != ELOOP || replaced || !isLink(path))
+            fail("Cannot open file", path);
+        removeFile(path);
+        reportReplacedLink(path);
+    }
 }
 
 } // namespace
@@ -74,6 +91,11 @@ void replaceFile(const QString& from, const QString& to) {
     flushFolderOf(to);
 }
 
+bool isLink(const QString& path) {
+    struct stat status{};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool removeFile(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) == 0)
         return true;
@@ -83,11 +105,7 @@ bool removeFile(const QString& path) {
 }
 
 OutputFile::OutputFile(QString path, Mode mode, FileAccess access)
-    : path_(std::move(path)), handle_(::open(QFile::encodeName(path_).constData(), openFlags(mode),
-                                             access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode)) {
-    if (handle_ < 0)
-        fail("Cannot open file", path_);
-}
+    : path_(std::move(path)), handle_(openForWriting(path_, mode, access)) {}
 
 OutputFile::~OutputFile() {
     ::close(static_cast<int>(handle_));
@@ -106,6 +124,14 @@ void OutputFile::write(QByteArrayView bytes) {
 void OutputFile::flushToDisk() {
     if (::fsync(static_cast<int>(handle_)) != 0)
         fail("Cannot flush file", path_);
+}
+
+bool OutputFile::tryLock() {
+    if (TEMP_FAILURE_RETRY(::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB)) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        fail("Cannot lock file", path_);
+    return false;
 }
 
 } // namespace zz::platform

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUuid>
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace zz::platform {
@@ -79,28 +81,151 @@ LocalMemory securityDescriptor(FileAccess access, const QString& path) {
     return {descriptor, &LocalFree};
 }
 
-DWORD disposition(OutputFile::Mode mode) {
-    switch (mode) {
-    case OutputFile::Mode::createNew:
-        return CREATE_NEW;
-    case OutputFile::Mode::truncate:
-        return CREATE_ALWAYS;
-    case OutputFile::Mode::append:
-        return OPEN_ALWAYS;
+/// The path that the system gives for an open file or folder, or nothing when it cannot tell.
+std::optional<std::wstring> finalPathOf(HANDLE handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
     }
-    Q_UNREACHABLE();
 }
 
+bool sameName(const std::wstring& one, const std::wstring& other) {
+    return CompareStringOrdinal(one.data(), static_cast<int>(one.size()), other.data(), static_cast<int>(other.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+/// What an open file turned out to be.
+enum class Found {
+    file,
+    link,   ///< A link, a junction or a mount point, or a file elsewhere.
+    served, ///< A file that a filter of the system serves, as one in the cloud or deduplicated, whose marker was
+            ///< opened.
+};
+
+/// A link, a junction or a mount point shows itself by its attribute.
+/// Where links do not show themselves so (Wine follows those of the host in silence), the file that the system names
+/// must still be `path` in its folder.
+Found whatIsOpen(HANDLE file, const QString& path) {
+    FILE_ATTRIBUTE_TAG_INFO information{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &information, sizeof information))
+        fail("Cannot open file", path);
+    if ((information.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return IsReparseTagNameSurrogate(information.ReparseTag) ? Found::link : Found::served;
+    const QFileInfo asked(path);
+    const HANDLE folder = CreateFileW(nativePath(asked.absolutePath()).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return Found::file;
+    const auto closeFolder = qScopeGuard([folder] { CloseHandle(folder); });
+    const std::optional<std::wstring> folderPath = finalPathOf(folder);
+    const std::optional<std::wstring> filePath = finalPathOf(file);
+    if (!folderPath || !filePath)
+        return Found::file;
+    std::wstring expected = *folderPath;
+    if (!expected.ends_with(L'\\'))
+        expected += L'\\';
+    return sameName(expected + asked.fileName().toStdWString(), *filePath) ? Found::file : Found::link;
+}
+
+/// Puts an empty plain file in the place of a link. A rename replaces the link itself, never what it leads to.
+void replaceLink(const QString& path, SECURITY_ATTRIBUTES& attributes) {
+    const QString fresh = path + '.' + QUuid::createUuid().toString(QUuid::Id128) + ".new";
+    const HANDLE file = CreateFileW(nativePath(fresh).c_str(), FILE_GENERIC_WRITE, shareEverything, &attributes,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        fail("Cannot replace link", path);
+    CloseHandle(file);
+    try {
+        replaceFile(fresh, path);
+    } catch (const FileSystemException&) {
+        // No file can replace a folder, but removing a junction or a folder link leaves what it leads to.
+        const std::wstring native = nativePath(path);
+        const DWORD found = GetFileAttributesW(native.c_str());
+        const bool folderLink = found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                                (found & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!folderLink || !RemoveDirectoryW(native.c_str())) {
+            DeleteFileW(nativePath(fresh).c_str());
+            throw;
+        }
+        replaceFile(fresh, path);
+    }
+    reportReplacedLink(path);
+}
+
+HANDLE tryOpen(const std::wstring& native, DWORD rights, DWORD disposition, SECURITY_ATTRIBUTES* attributes) {
+    return CreateFileW(native.c_str(), rights, shareEverything, attributes, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+/// Opens what is there without changing it, or creates a new file, so that nothing is truncated or created before the
+/// check that it is no link.
 HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access) {
     const std::wstring native = nativePath(path);
     const LocalMemory descriptor = securityDescriptor(access, path);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
-    const DWORD rights = mode == OutputFile::Mode::append ? FILE_GENERIC_WRITE & ~FILE_WRITE_DATA : FILE_GENERIC_WRITE;
-    const HANDLE file = CreateFileW(native.c_str(), rights, shareEverything, &attributes, disposition(mode),
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        fail("Cannot open file", path);
-    return file;
+    // Reading too, which the system's lock requires.
+    const DWORD rights =
+        FILE_READ_DATA | FILE_READ_ATTRIBUTES |
+        (mode == OutputFile::Mode::append ? FILE_GENERIC_WRITE & ~FILE_WRITE_DATA : FILE_GENERIC_WRITE);
+    for (bool replaced = false;; replaced = true) {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        if (mode != OutputFile::Mode::createNew) {
+            file = tryOpen(native, rights, OPEN_EXISTING, nullptr);
+            if (file == INVALID_HANDLE_VALUE && !wasMissing())
+                fail("Cannot open file", path);
+        }
+        if (file == INVALID_HANDLE_VALUE) {
+            file = tryOpen(native, rights, CREATE_NEW, &attributes);
+            if (file == INVALID_HANDLE_VALUE) {
+                if (mode == OutputFile::Mode::createNew || GetLastError() != ERROR_FILE_EXISTS || replaced)
+                    fail("Cannot open file", path);
+                // Something is there that cannot be opened: a link that leads nowhere, or a file just made.
+                if (const HANDLE again = tryOpen(native, rights, OPEN_EXISTING, nullptr);
+                    again != INVALID_HANDLE_VALUE) {
+                    file = again;
+                } else {
+                    replaceLink(path, attributes);
+                    continue;
+                }
+            }
+        }
+        Found found = Found::file;
+        try {
+            found = whatIsOpen(file, path);
+        } catch (const FileSystemException&) {
+            CloseHandle(file);
+            throw;
+        }
+        if (found == Found::served) {
+            CloseHandle(file);
+            file = CreateFileW(native.c_str(), rights, shareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                fail("Cannot open file", path);
+        }
+        if (found != Found::link) {
+            if (mode == OutputFile::Mode::truncate && !SetEndOfFile(file)) {
+                const DWORD code = GetLastError();
+                CloseHandle(file);
+                throw FileSystemException("Cannot empty file", path, code);
+            }
+            return file;
+        }
+        CloseHandle(file);
+        if (mode == OutputFile::Mode::createNew || replaced) {
+            SetLastError(ERROR_CANT_ACCESS_FILE);
+            fail("Cannot open file", path);
+        }
+        replaceLink(path, attributes);
+    }
 }
 
 } // namespace
@@ -139,6 +264,19 @@ void replaceFile(const QString& from, const QString& to) {
     }
 }
 
+bool isLink(const QString& path) {
+    const HANDLE file = CreateFileW(nativePath(path).c_str(), FILE_READ_ATTRIBUTES, shareEverything, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const auto closeFile = qScopeGuard([file] { CloseHandle(file); });
+    try {
+        return whatIsOpen(file, path) == Found::link;
+    } catch (const FileSystemException&) {
+        return false;
+    }
+}
+
 bool removeFile(const QString& path) {
     const std::wstring native = nativePath(path);
     if (DeleteFileW(native.c_str()))
@@ -168,6 +306,16 @@ void OutputFile::write(QByteArrayView bytes) {
 void OutputFile::flushToDisk() {
     if (!FlushFileBuffers(toHandle(handle_)))
         fail("Cannot flush file", path_);
+}
+
+bool OutputFile::tryLock() {
+    OVERLAPPED whole{};
+    if (LockFileEx(toHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole))
+        return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION)
+        fail("Cannot lock file", path_);
+    return false;
 }
 
 } // namespace zz::platform

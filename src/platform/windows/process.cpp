@@ -1,11 +1,11 @@
 #include "platform/process.h"
 
 #include "base/error.h"
+#include "platform/files.h"
 #include "platform/known_folders.h"
 #include "platform/relaunch_batch.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <string>
@@ -27,10 +27,13 @@ QString writeBatchFile(const QByteArray& content) {
     if (!folder.isValid())
         throw Error("cannot create a temporary folder: " + folder.errorString());
     folder.setAutoRemove(false);
-    QFile file(folder.filePath("relaunch.bat"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
-        throw Error("cannot write " + file.fileName() + ": " + file.errorString());
-    return QDir::toNativeSeparators(file.fileName());
+    const QString path = folder.filePath("relaunch.bat");
+    try {
+        OutputFile(path, OutputFile::Mode::createNew).write(content);
+    } catch (const FileSystemException& error) {
+        throw Error("cannot write " + path + ": " + error.message());
+    }
+    return QDir::toNativeSeparators(path);
 }
 
 void runBatchFile(const QString& path) {

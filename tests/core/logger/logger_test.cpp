@@ -88,6 +88,27 @@ TEST(LoggerController, GoesThroughItsStages) {
     EXPECT_EQ(afterTime(log), "- [I] auth.session: final\n");
 }
 
+TEST(LoggerController, NotesFirstInTheFileThatALinkStoodInItsPlace) {
+    const auto uninstall = qScopeGuard([] {
+        Logger::install(nullptr, LoggerLevel::all);
+        platform::onReplacedLink({});
+    });
+    const QString log = homePath("app.log");
+    writeFile(homePath("elsewhere"), "not the app's");
+    plantLink(log, homePath("elsewhere"));
+    testing::internal::CaptureStdout();
+    LoggerController::preInit();
+    LoggerController::init(log);
+    Logger::app().info("first record");
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(readFile(homePath("elsewhere")), "not the app's");
+    const QStringList lines = QString(*platform::readFile(log)).split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].contains("[W] app: Replaced a link") && lines[0].contains(log)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("[I] app: first record"));
+}
+
 struct Service : InfraLogger {
     virtual ~Service() = default;
     QString loggerName() const { return logger().name(); }

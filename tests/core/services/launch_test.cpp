@@ -2,11 +2,13 @@
 #include "core/services/app_instance.h"
 #include "launch_fixture.h"
 #include "platform/command_line.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/relaunch_batch.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace zz {
 namespace {
@@ -54,6 +56,39 @@ TEST_F(LaunchTest, WhatAPowerCutLeftDoesNotKeepTheAppFromStarting) {
     lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFile::FileModificationTime);
     lock.close();
     EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(LaunchTest, ALockThatCannotBeMadeLetsTheAppRunAsTheFirst) {
+    const QString lock = applicationSupportFolder() + "/instance.lock";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a folder", [&] { QDir().mkpath(lock + "/inside"); }},
+        {"a link to nowhere", [&] { test::plantLink(lock, test::homePath("nowhere/lock")); }},
+        {"a file that cannot be written",
+         [&] {
+             test::writeFile(lock, {});
+             QFile::setPermissions(lock, QFile::ReadOwner);
+         }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        QDir().mkpath(applicationSupportFolder());
+        plant();
+        QFile::remove(folder + "/started.txt");
+        EXPECT_EQ(run({"first"}), 0);
+        EXPECT_EQ(report(), reportOf("first"));
+        EXPECT_FALSE(QDir(test::homePath("nowhere")).exists());
+        QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner);
+        QDir(lock).removeRecursively();
+        QFile::remove(lock);
+    }
+}
+
+TEST_F(LaunchTest, ARunningInstanceThatDoesNotAnswerStillKeepsOthersOut) {
+    platform::createFolders(applicationSupportFolder());
+    platform::OutputFile held(applicationSupportFolder() + "/instance.lock", platform::OutputFile::Mode::append);
+    ASSERT_TRUE(held.tryLock());
+    EXPECT_EQ(run({"second"}), notFirst);
+    EXPECT_EQ(report(), "");
 }
 
 TEST(RelaunchBatch, DoublesPercentSignsAndSwitchesTheCodePageOnlyWhenNeeded) {

@@ -90,7 +90,8 @@ AppProcessStandIn::AppProcessStandIn(const sandbox::ServiceAccess& access, const
         });
     };
     const LinkSource links{[link = options.link] { return link; }, laterStarts_.stream()};
-    app_ = await(lazyBootstrap({.links = links, .clock = &clock, .prepare = prepare}));
+    app_ = await(
+        lazyBootstrap({.links = links, .clock = &clock, .prepare = prepare, .startWarnings = options.startWarnings}));
     window().resize(options.variant.size);
     window().activateWindow();
 }

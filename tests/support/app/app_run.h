@@ -36,6 +36,8 @@ struct AppOptions {
     /// The link on the command line.
     QString link = {};
     std::function<void(Container&)> prepare = {};
+    /// As `main` gives them.
+    QStringList startWarnings = {};
 };
 
 /// What a process on this home needs to reach `world`. Puts the notice keys where the app of that process looks.

@@ -11,9 +11,9 @@
 namespace zz {
 namespace {
 
+/// Also makes a plain file of a link in its place, which the core would follow.
 void createIfMissing(const QString& path) {
-    if (!QFileInfo::exists(path))
-        const platform::OutputFile created(path, platform::OutputFile::Mode::append);
+    const platform::OutputFile created(path, platform::OutputFile::Mode::append);
 }
 
 LogResult<> prepareFiles(const LogPathResolver& paths) {

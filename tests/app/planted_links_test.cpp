@@ -1,0 +1,98 @@
+/// A link planted in the app's folders in the place of any file that it writes takes no write elsewhere: what it led
+/// to stays as it was, and nothing is created where it led nowhere.
+
+#include "app_fixture.h"
+#include "core/directories/app_directories.h"
+#include "core/preferences/config_options.h"
+#include "core/services/app_instance.h"
+#include "core/storage/auth_folder.h"
+#include "platform/known_folders.h"
+#include "support/environment.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace zz::test {
+namespace {
+
+using testing::HasSubstr;
+using PlantedLinks = AppTest;
+
+/// Every folder where the app keeps or leaves files.
+QStringList appFolders() {
+    return {applicationSupportFolder(), authFolder(), platform::temporaryFolder()};
+}
+
+QStringList filesIn(const QString& folder) {
+    QStringList files;
+    for (QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         entries.hasNext();)
+        files << entries.next();
+    files.sort();
+    return files;
+}
+
+QStringList filesOfTheApp() {
+    QStringList files;
+    for (const QString& folder : appFolders())
+        files << filesIn(folder);
+    return files;
+}
+
+void removeAppFolders() {
+    for (const QString& folder : appFolders())
+        QDir(folder).removeRecursively();
+}
+
+/// A start as `main` makes it, a change of a setting on its page, and the tray's Quit.
+void liveOnce(sandbox::DemoWorld& world, const Translations& t) {
+    const AppInstance instance("");
+    ASSERT_TRUE(instance.isFirst());
+    AppRun app(world);
+    app.reachHome();
+    const bool blockAds = !app.container().read(ConfigOptions::blockAds);
+    app.click(t.nav.settings());
+    app.click(t.config.blockAds());
+    app.runUntil([&] { return app.container().read(ConfigOptions::blockAds) == blockAds; });
+    app.trayItem(t.tray.quit()).trigger();
+    app.runUntil([&] { return app.system().exitCode == 0; });
+}
+
+TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
+    liveOnce(world, t);
+    const QStringList written = filesOfTheApp();
+    for (const char* name : {"quit.log", "app.log", "box.log", "instance.channel", "instance.lock"})
+        ASSERT_TRUE(written.contains(applicationSupportFolder() + '/' + name)) << name;
+
+    // What a link leads to reads as what the app wrote, so that this run goes as the first: only writes may differ.
+    QByteArrayList contents;
+    for (const QString& file : written)
+        contents << readFile(file);
+    const QString outside = homePath("outside");
+    for (const bool toExistingFiles : {true, false}) {
+        SCOPED_TRACE(toExistingFiles ? "links to existing files" : "links that lead nowhere");
+        removeAppFolders();
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        QMap<QString, QByteArray> targets;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const QString target = outside + "/victim-" + QString::number(i);
+            if (toExistingFiles) {
+                targets[target] = contents[i];
+                writeFile(target, contents[i]);
+            }
+            QDir().mkpath(QFileInfo(written[i]).path());
+            plantLink(written[i], target);
+        }
+
+        liveOnce(world, t);
+
+        EXPECT_EQ(filesIn(outside), QStringList(targets.keys()));
+        for (const auto& [target, content] : targets.asKeyValueRange())
+            EXPECT_EQ(readFile(target), content) << target.toStdString();
+        EXPECT_THAT(readFile(applicationSupportFolder() + "/app.log").toStdString(), HasSubstr("box.log"));
+    }
+}
+
+} // namespace
+} // namespace zz::test
