@@ -6,10 +6,7 @@
 #include "core/appwrite/auth/auth_entries.h"
 #include "core/crypto/crypto.h"
 #include "features/config/model/wg_credentials.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <source_location>
+#include "fuzz/require.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -20,12 +17,7 @@ using namespace zz;
 constexpr qint64 now = 1'768'478'400;
 constexpr qsizetype headerSize = QByteArrayView(auth::entryMagic).size() + crypto::gcmNonceSize;
 
-void require(bool condition, std::source_location where = std::source_location::current()) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
-    std::abort();
-}
+using zz::fuzz::require;
 
 /// The key of the seeds in tests/fuzz/seeds/auth_entry.
 const auth::AuthEntries& entries() {

@@ -5,18 +5,14 @@
 #include "backend_sdk/models.h"
 #include "base/encoding.h"
 #include "features/server/data/server_catalogue.h"
-
-#include <cstdlib>
+#include "fuzz/require.h"
 
 namespace {
 
 using namespace zz;
 using namespace zz::backend;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using zz::fuzz::require;
 
 template <class Model> void readAs(const Json& data) {
     try {

@@ -2,9 +2,8 @@
 
 #include "backend_sdk/cookie_entry.h"
 #include "base/encoding.h"
+#include "fuzz/require.h"
 #include "net/headers.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -12,10 +11,7 @@ using namespace zz::backend;
 
 constexpr qint64 now = 1'768'478'400;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using zz::fuzz::require;
 
 void check(const Cookie& cookie) {
     require(zz::net::Headers{{"cookie", cookieHeader({cookie})}}.isSendable());

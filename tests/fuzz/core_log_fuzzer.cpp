@@ -8,26 +8,18 @@
 #include "base/encoding.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
+#include "fuzz/require.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <source_location>
-
 namespace {
 
 using namespace zz;
 
-void require(bool condition, std::source_location where = std::source_location::current()) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
-    std::abort();
-}
+using zz::fuzz::require;
 
 bool isContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;

@@ -7,21 +7,13 @@
 
 #include "async/jobs.h"
 #include "base/encoding.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <source_location>
+#include "fuzz/require.h"
 
 namespace {
 
 using namespace zz;
 
-void require(bool condition, std::source_location where = std::source_location::current()) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
-    std::abort();
-}
+using zz::fuzz::require;
 
 /// What the app does with a message of a command client: a rejection is the reader's own error and nothing else.
 template <class T> std::optional<T> take(const QString& message, T (*read)(const Json&)) {

@@ -7,6 +7,7 @@
 #include "core/services/app_instance.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
+#include "fuzz/require.h"
 #include "support/test_container.h"
 #include "support/waiting.h"
 
@@ -15,20 +16,11 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
-#include <source_location>
-
 namespace {
 
 using namespace zz;
 
-void require(bool condition, std::source_location where = std::source_location::current()) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
-    std::abort();
-}
+using zz::fuzz::require;
 
 struct RunningApp {
     RunningApp() {

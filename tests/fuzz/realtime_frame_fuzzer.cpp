@@ -4,18 +4,14 @@
 #include "backend_sdk/exception.h"
 #include "backend_sdk/realtime_message.h"
 #include "base/encoding.h"
-
-#include <cstdlib>
+#include "fuzz/require.h"
 
 namespace {
 
 using namespace zz;
 using namespace zz::backend;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using zz::fuzz::require;
 
 /// The model, or none for a read that refuses it.
 template <class Read> auto readOrNone(Read read) -> std::optional<decltype(read())> {

@@ -13,6 +13,7 @@
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
 #include "core/storage/secure_storage.h"
+#include "fuzz/require.h"
 #include "platform/data_protection.h"
 #include "platform/registry.h"
 #include "support/waiting.h"
@@ -25,20 +26,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <cstdio>
-#include <cstdlib>
-#include <source_location>
-
 namespace {
 
 using namespace zz;
 
-void require(bool condition, std::source_location where = std::source_location::current()) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %u\n", unsigned(where.line()));
-    std::abort();
-}
+using zz::fuzz::require;
 
 /// In memory where there is such a folder, as every write is flushed to the disk.
 const QTemporaryDir& folder() {

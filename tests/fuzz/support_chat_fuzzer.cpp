@@ -2,22 +2,18 @@
 /// `FormatException`; a record that is read is written, stored and read again unchanged.
 
 #include "base/encoding.h"
+#include "fuzz/require.h"
 #include "helpdesk_sdk/model/events.h"
 #include "helpdesk_sdk/model/json_fields.h"
 #include "helpdesk_sdk/store/box.h"
 #include "helpdesk_sdk/store/record_layouts.h"
-
-#include <cstdlib>
 
 namespace {
 
 using namespace zz;
 using namespace zz::helpdesk;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using zz::fuzz::require;
 
 /// As a box holds it, and as the box's file gives it back.
 template <class Adapter, class Record> void checkStored(const Record& record) {

@@ -5,19 +5,16 @@
 #include "base/error.h"
 #include "features/app_update/data/update_files.h"
 #include "features/app_update/model/app_update_state.h"
+#include "fuzz/require.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
 using namespace zz;
 
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using zz::fuzz::require;
 
 /// 0 current, 1 offered, 2 forced; an ignored release is offered.
 int strength(const AppUpdateState& outcome, const RemoteVersionEntity& release) {
