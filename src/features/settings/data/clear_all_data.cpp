@@ -26,6 +26,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <functional>
+#include <optional>
+
 namespace zz {
 namespace {
 
@@ -87,45 +90,68 @@ void sealPreferences(PreferencesStore& store) {
     store.seal({LegacySettingsMigration::importedKey});
 }
 
-/// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
-/// when the writes that were asked before have ended.
-Task<> closeStores(Scope scope) {
-    std::vector<Task<>> closing{SecureStorage::shared()->close()};
-    if (scope.exists(secureStorageProvider))
-        closing.push_back(scope.read(secureStorageProvider)->close());
-    if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
-        closing.push_back(SecureAuthStorage::installedStorage->close());
-    // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
-    closing.push_back(scope.read(chatEnvironmentProvider).store->close());
-    for (Task<>& closed : closing)
-        co_await attempt(std::move(closed));
-    // Last, as it may have to load the file, and fail.
+Task<> sealStoredPreferences() {
     const std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open();
     sealPreferences(*preferences);
     co_await preferences->flush();
 }
 
-/// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
-/// searches no more and the services run on a client without an endpoint), the notice polling and the update download.
-/// Chat sends and the chat's socket find their store closed and write nothing back.
-Task<> stopWork(Scope scope) {
-    scope.set(appwriteOfflineModeProvider, true);
-    if (scope.exists(appwriteClientProvider))
-        scope.invalidate(appwriteClientProvider);
-    if (scope.exists(noticeDocumentProvider))
-        scope.notifier(noticeDocumentProvider).stop();
-    if (scope.exists(updateDownloaderProvider))
-        co_await attempt(
-            timeout(*scope.read(clockProvider), downloadStopLimit, scope.notifier(updateDownloaderProvider).stop()));
+/// Runs one part of the closing. A part that fails is logged after `line`, and the parts after it still run.
+Task<> closePart(QString line, std::function<Task<>()> part) {
+    std::optional<Task<>> running;
+    try {
+        running.emplace(part());
+    } catch (...) {
+        reportFailure(line, std::current_exception());
+        co_return;
+    }
+    if (const auto done = co_await attempt(std::move(*running)); !done)
+        reportFailure(line, done.error());
 }
 
-Task<> closeStoresAndStopWork(Scope scope) {
-    const auto closed = co_await attempt([](Scope scope) -> Task<> {
-        co_await closeStores(scope);
-        co_await stopWork(scope);
-    }(scope));
-    if (!closed)
-        reportFailure("Clear-all: closing the stores failed: ", closed.error());
+void stopPart(const QString& line, const std::function<void()>& part) {
+    try {
+        part();
+    } catch (...) {
+        reportFailure(line, std::current_exception());
+    }
+}
+
+/// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
+/// when the writes that were asked before have ended.
+Task<> closeStores(Scope scope) {
+    co_await closePart("Clear-all: closing the secure store failed: ", [] { return SecureStorage::shared()->close(); });
+    if (scope.exists(secureStorageProvider))
+        co_await closePart("Clear-all: closing the secure store failed: ",
+                           [scope] { return scope.read(secureStorageProvider)->close(); });
+    if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
+        co_await closePart("Clear-all: closing the auth storage failed: ",
+                           [] { return SecureAuthStorage::installedStorage->close(); });
+    // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
+    co_await closePart("Clear-all: closing the chat store failed: ",
+                       [scope] { return scope.read(chatEnvironmentProvider).store->close(); });
+    // Last, as it may have to load the file, and fail.
+    co_await closePart("Clear-all: sealing the preferences failed: ", sealStoredPreferences);
+}
+
+/// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
+/// searches no more and the services run on a client without an endpoint), the notice polling and the update download.
+/// The chat's socket lives only while its page is shown, and sends that outlive it find their store closed: they write
+/// nothing back.
+Task<> stopWork(Scope scope) {
+    stopPart("Clear-all: stopping the backend link failed: ", [scope] {
+        scope.set(appwriteOfflineModeProvider, true);
+        if (scope.exists(appwriteClientProvider))
+            scope.invalidate(appwriteClientProvider);
+    });
+    if (scope.exists(noticeDocumentProvider))
+        stopPart("Clear-all: stopping the notices failed: ",
+                 [scope] { scope.notifier(noticeDocumentProvider).stop(); });
+    if (scope.exists(updateDownloaderProvider))
+        co_await closePart("Clear-all: stopping the update download failed: ", [scope] {
+            return timeout(*scope.read(clockProvider), downloadStopLimit,
+                           scope.notifier(updateDownloaderProvider).stop());
+        });
 }
 
 Task<> stopTunnel(Scope scope) {
@@ -204,7 +230,8 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     log().info("Clear-all: starting full wipe");
     if (tunnel == Tunnel::disconnect)
         co_await stopTunnel(scope);
-    co_await closeStoresAndStopWork(scope);
+    co_await closeStores(scope);
+    co_await stopWork(scope);
     co_await clearSecureStorage();
     co_await clearPreferences();
 
