@@ -117,9 +117,10 @@ private:
 int serveWorld(const QString& folder) {
     DemoWorld world;
     const QString password = "demo-" + QString::number(QRandomGenerator::system()->bounded(100'000, 1'000'000));
-    const QString userId = world.service.backend.accounts
-                               .add({.email = demoEmail, .password = password, .name = "Demo", .emailVerification = true})
-                               .id;
+    const QString userId =
+        world.service.backend.accounts
+            .add({.email = demoEmail, .password = password, .name = "Demo", .emailVerification = true})
+            .id;
     world.helpdesk.answerAfter(std::chrono::seconds(2));
     const Recorder recorder(world, userId);
     if (!writeWorld(folder, world, password))
