@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
     };
     try {
         handleRealtimeFrame(frame, handlers);
-        require(!isRefusal);
+        // A frame that is taken went to the handler of its kind, or to none for a kind the channel does not know.
+        const bool isKnown = type == "connected" || type == "event" || type == "error";
+        require(!isRefusal && connected + handled == (isKnown ? 1 : 0));
     } catch (const AppwriteException& refusal) {
         const Json& message = member(body, "message");
         require(isRefusal && refusal.code() == 1008 && connected + handled == 0);
@@ -64,9 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
         require(handled == 0);
     }
     require(connected + handled <= 1);
-    // A frame of one of the three kinds, whole, reaches its handler or is refused.
-    if (body.is_object() && (type == "connected" || type == "event" || type == "error") && !isRefusal)
-        require(connected + handled == 1);
 
     // The envelope and the greeting, as the channel reads them.
     if (const auto response = readOrNone([&] { return RealtimeResponse::fromMap(json); })) {
