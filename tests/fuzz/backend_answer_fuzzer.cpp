@@ -42,7 +42,7 @@ std::optional<AppwriteException> refusal(int status, const char* type, const QBy
     return std::nullopt;
 }
 
-/// The input cut at its first two zero bytes: message, type and code of an error, each present only if given.
+/// The input read as the fields of an error, cut at zero bytes: message, type and code, each present only if given.
 struct ErrorFields {
     QString message;
     std::optional<QString> type;
