@@ -14,21 +14,6 @@ std::shared_ptr<LocalStorage> storageFor(const ChatEnvironment& environment, con
     return std::make_shared<LocalStorage>(environment.store, parameters.clientInstanceKey);
 }
 
-std::optional<ChatwootConversation> newestConversation(const Json& list) {
-    if (!list.is_null() && !list.is_array())
-        throw FormatException("expected a list");
-    std::optional<ChatwootConversation> newest;
-    for (const Json& element : list) {
-        try {
-            if (auto conversation = ChatwootConversation::fromJson(element); !newest || conversation.id > newest->id)
-                newest = std::move(conversation);
-        } catch (const FormatException&) {
-            // One bad element does not hide the others.
-        }
-    }
-    return newest;
-}
-
 struct RemoteIdentity {
     ChatwootContact contact;
     std::optional<ChatwootConversation> conversation;
@@ -47,6 +32,21 @@ Task<RemoteIdentity> fetchIdentity(ChatServer server, QString contactIdentifier)
 }
 
 } // namespace
+
+std::optional<ChatwootConversation> newestConversation(const Json& list) {
+    if (!list.is_null() && !list.is_array())
+        throw FormatException("expected a list");
+    std::optional<ChatwootConversation> newest;
+    for (const Json& element : list) {
+        try {
+            if (auto conversation = ChatwootConversation::fromJson(element); !newest || conversation.id > newest->id)
+                newest = std::move(conversation);
+        } catch (const FormatException&) {
+            // One bad element does not hide the others.
+        }
+    }
+    return newest;
+}
 
 Task<std::shared_ptr<ChatwootClient>> ChatwootClient::create(ChatEnvironment environment, ChatwootCallbacks callbacks,
                                                              std::optional<ChatwootUser> user) {

@@ -29,6 +29,10 @@ struct PersistedConversationInfo {
     bool operator==(const PersistedConversationInfo&) const = default;
 };
 
+/// The conversation of the highest id in the server's list, skipping elements that do not read; none for an empty
+/// list or null. Throws `FormatException` for anything else.
+std::optional<ChatwootConversation> newestConversation(const Json& list);
+
 class ChatwootClient {
 public:
     /// Fails only when the store cannot be opened. The client is handed out while it still initialises.

@@ -26,33 +26,48 @@ template <class Read> auto readOrNone(Read read) -> std::optional<decltype(read(
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
     const QString frame = decodeUtf8Lossy(QByteArrayView(data, qsizetype(size)));
+    // What the frame says it is, read apart from the channel.
+    const Json json = parseJson(frame.toUtf8()).value_or(Json());
+    const Json& type = member(json, "type");
+    const Json& body = member(json, "data");
+    const bool isRefusal = type == "error" && member(body, "code").is_number_integer() && member(body, "code") == 1008;
+
     int connected = 0;
     int handled = 0;
     const RealtimeFrameHandlers handlers{
-        .onConnected = [&] { ++connected; },
+        .onConnected =
+            [&] {
+                ++connected;
+                require(type == "connected" && body.is_object());
+            },
         .onEvent =
             [&](const RealtimeMessage& message) {
                 ++handled;
+                require(type == "event" && body.is_object());
                 require(RealtimeMessage::fromMap(message.toMap()) == message);
                 (void)message.toString();
             },
         .onError =
             [&](const Json& error) {
                 ++handled;
-                require(error.is_object() && asInteger(member(error, "code")) != 1008);
+                require(type == "error" && !isRefusal && error == body);
             },
     };
     try {
         handleRealtimeFrame(frame, handlers);
+        // A frame that is taken went to the handler of its kind, or to none for a kind the channel does not know.
+        const bool isKnown = type == "connected" || type == "event" || type == "error";
+        require(!isRefusal && connected + handled == (isKnown ? 1 : 0));
     } catch (const AppwriteException& refusal) {
-        require(refusal.code() == 1008 && connected + handled == 0);
+        const Json& message = member(body, "message");
+        require(isRefusal && refusal.code() == 1008 && connected + handled == 0);
+        require(!message.is_string() || refusal.message() == message.get<QString>());
     } catch (const FormatException&) {
         require(handled == 0);
     }
     require(connected + handled <= 1);
 
     // The envelope and the greeting, as the channel reads them.
-    const Json json = parseJson(frame.toUtf8()).value_or(Json());
     if (const auto response = readOrNone([&] { return RealtimeResponse::fromMap(json); })) {
         require(RealtimeResponse::fromMap(response->toMap()) == *response);
         (void)response->toString();

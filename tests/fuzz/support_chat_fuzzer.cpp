@@ -1,12 +1,16 @@
 /// Whatever the chat server answers or pushes, and whatever a box file holds, every record is whole or refused with
 /// `FormatException`; a record that is read is written, stored and read again unchanged.
 
+#include "async/jobs.h"
 #include "base/encoding.h"
 #include "fuzz/require.h"
+#include "helpdesk_sdk/chatwoot_client.h"
 #include "helpdesk_sdk/model/events.h"
 #include "helpdesk_sdk/model/json_fields.h"
 #include "helpdesk_sdk/store/box.h"
 #include "helpdesk_sdk/store/record_layouts.h"
+
+#include <thread>
 
 namespace {
 
@@ -15,13 +19,19 @@ using namespace zz::helpdesk;
 
 using zz::fuzz::require;
 
+/// The bytes of a box file that holds `value` alone. Values compare by them, so that a NaN, which equals nothing,
+/// still counts as kept when it is read back as NaN.
+QByteArray storedForm(const Json& value) {
+    return encodeBoxFile({{BoxKey(qint64(1)), std::make_shared<const Json>(value)}});
+}
+
 /// As a box holds it, and as the box's file gives it back.
 template <class Adapter, class Record> void checkStored(const Record& record) {
     const Json stored = Adapter::write(record);
-    require(Adapter::read(stored) == record);
-    const Box::Entries entries =
-        decodeBoxFile(encodeBoxFile({{BoxKey(qint64(1)), std::make_shared<const Json>(stored)}}));
-    require(entries.size() == 1 && *entries.first() == stored);
+    const QByteArray form = storedForm(stored);
+    require(storedForm(Adapter::write(Adapter::read(stored))) == form);
+    const Box::Entries entries = decodeBoxFile(form);
+    require(entries.size() == 1 && storedForm(*entries.first()) == form);
 }
 
 template <class Adapter, class Record> void checkRecord(const Record& record) {
@@ -62,9 +72,8 @@ void checkBox(const QByteArray& bytes) {
         return;
     const Box::Entries& entries = *decoded;
     const Box::Entries again = decodeBoxFile(encodeBoxFile(entries));
-    require(again.keys() == entries.keys());
+    require(again.keys() == entries.keys() && encodeBoxFile(again) == encodeBoxFile(entries));
     for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-        require(*again.value(entry.key()) == **entry);
         const auto tryRead = [&]<class Record, int id>(RecordAdapter<Record, id> adapter) {
             if (const auto record = readOrNone([&] { return decltype(adapter)::read(**entry); }))
                 checkStored<decltype(adapter)>(*record);
@@ -77,17 +86,46 @@ void checkBox(const QByteArray& bytes) {
     }
 }
 
+/// The document as the client reads a reply's body, or none for a body that it refuses.
+std::optional<Json> replyDocument(const QByteArray& body) {
+    const Task<Json> reading = readReply(body, [](const Json& document) { return document; });
+    while (!reading.isDone()) {
+        if (!runPostedJobs())
+            std::this_thread::yield();
+    }
+    return readOrNone([&] { return reading.result(); });
+}
+
+/// The conversation that a restored chat goes on with: the readable element of the highest id.
+void checkNewest(const Json& list) {
+    const auto newest = readOrNone([&] { return newestConversation(list); });
+    require(newest.has_value() == (list.is_null() || list.is_array()));
+    if (!newest)
+        return;
+    bool found = false;
+    for (const Json& element : list.is_array() ? list : Json::array()) {
+        if (const auto conversation = readOrNone([&] { return ChatwootConversation::fromJson(element); })) {
+            require(newest->has_value() && conversation->id <= (*newest)->id);
+            found = found || *conversation == **newest;
+        }
+    }
+    require(found == newest->has_value());
+    if (*newest)
+        checkRecord<ChatwootConversationAdapter>(**newest);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
     const QByteArray bytes(data, qsizetype(size));
     checkBox(bytes);
+    checkFrame(decodeUtf8Lossy(bytes));
 
-    const QString text = decodeUtf8Lossy(bytes);
-    checkFrame(text);
-    const std::optional<Json> json = parseJson(text.toUtf8());
+    const std::optional<Json> json = replyDocument(bytes);
+    require(!bytes.isEmpty() || (json && json->is_null()));
     if (!json)
         return 0;
+    checkNewest(*json);
     readAs(ChatwootContactAdapter(), *json);
     readAs(ChatwootMessageAdapter(), *json);
     readAs(ChatwootConversationAdapter(), *json);

@@ -1,5 +1,6 @@
 /// Whatever the release document holds, it gives a whole release or an error; the installer it names is a plain file
-/// of ours; and a newer build is never offered more than an older one.
+/// of ours of a known kind; only a web address is ever opened; and a newer build is never offered more than an older
+/// one.
 
 #include "base/encoding.h"
 #include "base/error.h"
@@ -53,10 +54,56 @@ void checkComparison(const RemoteVersionEntity& release, std::vector<qint64> bui
     }
 }
 
+/// The kinds of installer that the release may name; any other address gives ".exe".
+const QStringList installerExtensions{".apk", ".exe", ".msi", ".dmg", ".pkg", ".appimage"};
+
+QString installerPrefix(const RemoteVersionEntity& release) {
+    return "zizuvidezez-update-" + QString::number(release.latestVersionCode);
+}
+
 void checkInstaller(const RemoteVersionEntity& release) {
     const QString name = installerFileName(release);
-    require(name.startsWith("zizuvidezez-update-" + QString::number(release.latestVersionCode) + '.'));
-    require(!name.contains('/') && !name.contains('\\') && !name.contains(':'));
+    const QString prefix = installerPrefix(release);
+    require(name.startsWith(prefix) && installerExtensions.contains(name.sliced(prefix.size()).toLower()));
+    if (const std::optional<QUrl> address = release.webAddress())
+        require((address->scheme() == "http" || address->scheme() == "https") && !address->host().isEmpty());
+}
+
+/// Addresses built from the release's own fields: only a web address with a host may be opened, and the installer
+/// keeps the extension of the address's last path segment when it is a known one, as written.
+void checkAddresses(RemoteVersionEntity release) {
+    const QString host = "updates.zizuvidezez.test";
+    QString stem;
+    for (const QChar letter : release.latestVersionName) {
+        if (letter.unicode() < 128 && letter.isLetterOrNumber())
+            stem += letter;
+    }
+    stem = "setup-" + stem;
+    QString extension = installerExtensions[qsizetype(quint64(release.latestVersionCode) % 6)];
+    if (release.forceUpdate)
+        extension = extension.toUpper();
+
+    const auto installer = [&](const QString& address) {
+        release.updateUrl = address;
+        return installerFileName(release).sliced(installerPrefix(release).size());
+    };
+    const auto opened = [&](const QString& address) {
+        release.updateUrl = address;
+        return release.webAddress();
+    };
+    for (const QString scheme : {"https", "http", "HTTPS"}) {
+        const QString address = scheme + "://" + host + "/download/" + stem + extension;
+        const std::optional<QUrl> web = opened(address);
+        require(web && web->host() == host);
+        require(installer(address) == extension);
+    }
+    require(installer("https://" + host + "/download/" + stem + extension + ".txt") == ".exe");
+    require(installer("https://" + host + "/download/?file=" + stem + extension) == ".exe");
+    require(installer("https://" + host + "/download/" + extension) == ".exe");
+    for (const QString& elsewhere :
+         {"file://" + host + "/" + stem + extension, "ftp://" + host + "/" + stem + extension, "https:///" + stem,
+          "//" + host + "/" + stem + extension, "javascript:" + stem, "C:\\Temp\\" + stem + extension})
+        require(!opened(elsewhere));
 }
 
 } // namespace
@@ -84,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size) {
     require(release.publishedAt.isValid());
     (void)release.toString();
     checkInstaller(release);
+    checkAddresses(release);
     checkComparison(release, builds);
     return 0;
 }
