@@ -1,6 +1,6 @@
-/// The core's log file, written in pieces of any size: the lines kept are those of the whole file read at once, but for
-/// the lines still being written at a read, across characters and line breaks cut in two and a file replaced by a
-/// shorter one. Any line parses.
+/// The core's log file, written in pieces of any size: the lines kept are the last lines of the whole file, but for the
+/// lines still being written at a read, across characters and line breaks cut in two, a first read of a long file, and
+/// a file replaced by another of any length. An empty file read from its beginning shows nothing. Any line parses.
 
 #include "features/log/data/log_parser.h"
 #include "singbox/service/log_tail.h"
@@ -51,8 +51,10 @@ std::optional<QByteArray> feed(LogTail& tail, const QString& path, const QByteAr
     QByteArray lines;
     qsizetype read = 0;
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype step =
-            sizes.remaining_bytes() > 0 ? sizes.ConsumeIntegralInRange<qsizetype>(1, 64) : bytes.size();
+        // Nought, or no more sizes, writes the rest at once.
+        qsizetype step = sizes.remaining_bytes() > 0 ? sizes.ConsumeIntegralInRange<qsizetype>(0, 64) : 0;
+        if (step == 0)
+            step = bytes.size();
         const qsizetype cut = std::min(at + step, bytes.size());
         write(path, bytes.sliced(at, cut - at), QIODevice::Append);
         const qsizetype split = cut < bytes.size() ? splitOf(bytes, cut) : cut;
@@ -62,8 +64,7 @@ std::optional<QByteArray> feed(LogTail& tail, const QString& path, const QByteAr
         read = std::max(read, split);
         at = cut;
         try {
-            const QStringList shown = tail.read(path);
-            require(shown == tail.lines());
+            tail.read(path);
         } catch (const Error&) {
             return std::nullopt;
         }
@@ -71,11 +72,23 @@ std::optional<QByteArray> feed(LogTail& tail, const QString& path, const QByteAr
     return lines;
 }
 
-QStringList wholeRead(const QString& path, const QByteArray& bytes) {
-    write(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
-    LogTail tail;
-    tail.read(path);
-    return tail.lines();
+/// The last lines of a whole file: a line ends at "\r\n", "\r" or "\n", or at the end of the file.
+QStringList lastLinesOf(const QByteArray& bytes) {
+    const QString text = decodeUtf8(bytes).value();
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lines << std::exchange(line, QString());
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.mid(std::max<qsizetype>(0, lines.size() - LogTail::maxLines));
 }
 
 void checkParse(const QString& line) {
@@ -112,19 +125,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto lines = feed(tail, path, before, sizes);
     if (!lines || !decodeUtf8(before))
         return 0;
-    QStringList expected = wholeRead(path, *lines);
+    QStringList expected = lastLinesOf(*lines);
     require(tail.lines() == expected);
     for (const QString& line : tail.lines())
         checkParse(line);
 
-    if (after.isEmpty() || after.size() >= before.size())
+    // Moved aside and begun anew. The tail is told that the file went, as its follower tells it; a shorter file shows
+    // that by itself.
+    const bool told = sizes.remaining_bytes() > 0 && sizes.ConsumeBool();
+    if (!told && after.size() >= before.size())
         return 0;
-    // Moved aside and begun anew: the new file's lines follow the old ones.
     QFile::remove(path);
+    if (told) {
+        tail.restart();
+        write(path, {}, QIODevice::WriteOnly | QIODevice::Truncate);
+        require(tail.read(path).isEmpty() && tail.lines() == expected);
+    }
     const auto newLines = feed(tail, path, after, sizes);
     if (!newLines || !decodeUtf8(after))
         return 0;
-    expected += wholeRead(path, *newLines);
+    expected += lastLinesOf(*newLines);
     require(tail.lines() == expected.mid(std::max<qsizetype>(0, expected.size() - LogTail::maxLines)));
     return 0;
 }

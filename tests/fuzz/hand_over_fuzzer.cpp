@@ -1,6 +1,8 @@
-/// Whatever reaches the running app over its local socket, as a later start would send it: a line is answered and
-/// becomes one link, and a link that opens a page gives a path that, as the path of a link, opens the same page.
+/// Whatever reaches the running app over its local socket: a line is answered and becomes one link, and a link that
+/// opens a page gives a path that, as the path of a link, opens the same page. The same text, sent as a later start
+/// sends it (percent-encoded, on one line), arrives as the link unchanged.
 
+#include "base/encoding.h"
 #include "core/directories/app_directories.h"
 #include "core/router/deep_link_listener.h"
 #include "core/router/router.h"
@@ -64,19 +66,8 @@ RunningApp& app() {
     return *instance;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static const QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    setProcessSettings(loopbackSettings());
-    static QCoreApplication application(*argc, *argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    RunningApp& running = app();
+/// Writes the bytes as they are and gives the links and paths that they led to.
+void handOver(RunningApp& running, const QByteArray& bytes) {
     running.links.clear();
     running.paths.clear();
     {
@@ -93,11 +84,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     test::settle();
     require(running.links.size() == (bytes.contains('\n') ? 1 : 0));
+}
+
+void checkPaths(RunningApp& running) {
     const QStringList paths = running.paths;
     require(paths.size() <= running.links.size());
     for (const QString& path : paths) {
         const QStringList again = running.open("zizuvidezez://" + path);
         require(again == QStringList{path});
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    setProcessSettings(loopbackSettings());
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    RunningApp& running = app();
+    handOver(running, bytes);
+    checkPaths(running);
+
+    const QString message = decodeUtf8Lossy(bytes);
+    handOver(running, message.toUtf8().toPercentEncoding() + '\n');
+    require(running.links == QStringList{message});
+    checkPaths(running);
     return 0;
 }

@@ -1,5 +1,6 @@
-/// Files that the app reads back, as a damaged disk may leave them: the preferences (migrated), the secure store, the
-/// Linux registry file, "master.key" and the cookie index. Each loads or gives its documented error, and what it then
+/// Files that the app reads back, as a damaged disk may leave them: the preferences (migrated), an older
+/// installation's preferences (imported), the secure store, the Linux registry file, "master.key" and the cookie index
+/// in an auth folder. Each loads or gives its documented error, and what it then
 /// writes reads back the same.
 
 #include "async/clock.h"
@@ -9,6 +10,8 @@
 #include "core/appwrite/auth/auth_entries.h"
 #include "core/appwrite/auth/master_key.h"
 #include "core/device/windows_dpapi.h"
+#include "core/preferences/legacy_settings_migration.h"
+#include "core/preferences/preferences_json.h"
 #include "core/preferences/preferences_migration.h"
 #include "core/settings/process_settings.h"
 #include "core/settings/settings.h"
@@ -25,6 +28,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <set>
 
 namespace {
 
@@ -53,7 +58,15 @@ void writeFile(const QString& path, const QByteArray& content) {
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size());
 }
 
-/// Whatever the migration makes of the file, in memory and on disk alike.
+/// The raw value of a key, whatever its type.
+std::optional<PreferenceValue> rawValue(const PreferencesStore& store, const QString& key) {
+    const std::map<QString, PreferenceValue> values = store.values();
+    const auto found = values.find(key);
+    return found == values.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// Whatever the migration makes of the file, in memory and on disk alike. It ends at version 1, or at the version
+/// that the file already had when that is later; a failed run leaves the version as it was.
 void readPreferences(const QByteArray& content) {
     const QString path = folder().filePath("preferences.json");
     writeFile(path, content);
@@ -63,13 +76,65 @@ void readPreferences(const QByteArray& content) {
     } catch (const PreferencesFormatException&) {
         return;
     }
+    const QString versionKey = "preferences_version";
+    const std::map<QString, PreferenceValue> before = store->values();
+    const std::optional<PreferenceValue> version = rawValue(*store, versionKey);
     try {
         finish(PreferencesMigration(store).migrate());
     } catch (const Error&) {
-        // A mistyped value: the version stays as it was.
+        require(rawValue(*store, versionKey) == version);
+        require(finish(store->flush()));
+        require(PreferencesStore(path).values() == store->values());
+        return;
+    }
+    const qint64 was = version ? std::get<qint64>(*version) : 0;
+    if (was >= 1) {
+        require(store->values() == before);
+    } else {
+        require(store->getInt(versionKey) == 1);
+        for (const char* gone : {"execute-config-as-is", "enable-tun", "set-system-proxy", "cron_profiles_update",
+                                 "localDns-port", "remote-domain-dns-strategy", "direct-domain-dns-strategy"})
+            require(!store->contains(gone));
+    }
+    const std::map<QString, PreferenceValue> migrated = store->values();
+    finish(PreferencesMigration(store).migrate());
+    require(store->values() == migrated);
+    if (was < 1) {
+        // The step itself does no harm when it runs again.
+        finish(PreferencesVersion1Migration(store).migrate());
+        require(store->values() == migrated);
     }
     require(finish(store->flush()));
-    require(PreferencesStore(path).values() == store->values());
+    require(PreferencesStore(path).values() == migrated);
+}
+
+/// An older installation's preferences file: the members that the store lacks are added as they read, and nothing
+/// that the store held changes.
+void readLegacySettings(const QByteArray& content) {
+    std::optional<Json> legacy = parseJson(content);
+    if (!legacy || !legacy->is_object())
+        return; // the import skips such a file
+    const QString path = folder().filePath("current.json");
+    writeFile(path, R"({"pref.service-mode":"vpn","pref.local-dns-port":53,"pref.region":["de"]})");
+    const auto store = std::make_shared<PreferencesStore>(path);
+    const std::map<QString, PreferenceValue> before = store->values();
+    const int restored = finish(LegacySettingsMigration::applyLegacy(store, *legacy));
+    const std::map<QString, PreferenceValue> after = store->values();
+    for (const auto& [key, value] : before)
+        require(after.contains(key) && after.at(key) == value);
+    require(std::ssize(after) == std::ssize(before) + restored);
+    std::set<QString> offered;
+    for (const auto& [name, json] : legacy->items()) {
+        const std::optional<QString> key = keyOfMember(name);
+        const std::optional<PreferenceValue> value = preferenceFromJson(json);
+        if (!key || !value || *key == LegacySettingsMigration::importedKey || before.contains(*key))
+            continue;
+        offered.insert(*key);
+        require(after.contains(*key) && after.at(*key) == *value);
+    }
+    require(std::ssize(offered) == restored);
+    require(finish(store->flush()));
+    require(PreferencesStore(path).values() == after);
 }
 
 /// Protected as the store protects it, or as a damaged disk left it.
@@ -139,13 +204,38 @@ void readMasterKey(const QByteArray& content, bool protect) {
     require(again.bytes == key.bytes && again.source == "os-store");
 }
 
-void readIndex(const QByteArray& content) {
+/// The cookie index as text, and as the auth folder keeps it: its date counts only when the master key opens it and
+/// it holds a list.
+void readIndex(const QByteArray& content, bool asFile) {
     using namespace zz::backend;
-    const QString text = decodeUtf8Lossy(content);
-    for (const StrayItems stray : {StrayItems::skipped, StrayItems::emptyTheList}) {
-        const QStringList hosts = parseIndex(text, stray);
-        require(parseIndex(formatIndex(hosts), stray) == hosts);
+    const QString dir = folder().filePath("index");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QByteArray key(auth::masterKeySize, 'k');
+    const auth::AuthEntries entries(dir, key);
+    std::optional<QString> text;
+    if (asFile) {
+        writeFile(entries.fileOf(indexKey), content);
+        text = entries.decode(content);
+    } else {
+        text = decodeUtf8Lossy(content);
+        for (const StrayItems stray : {StrayItems::skipped, StrayItems::emptyTheList}) {
+            const QStringList hosts = parseIndex(*text, stray);
+            require(parseIndex(formatIndex(hosts), stray) == hosts);
+        }
+        entries.write(indexKey, *text);
+        require(entries.read(indexKey) == text);
     }
+    const std::optional<QDateTime> stamp = auth::indexStamp(dir, key);
+    require(!auth::indexStamp(dir, QByteArray(auth::masterKeySize, 'o')));
+    if (!text) {
+        require(!stamp);
+        return;
+    }
+    const std::optional<Json> json = parseJson(text->toUtf8());
+    require(stamp.has_value() == (json && json->is_array()));
+    if (stamp)
+        require(*stamp == QFileInfo(entries.fileOf(indexKey)).lastModified());
 }
 
 } // namespace
@@ -161,18 +251,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const QByteArray content(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 9) {
     case 0:
         return readPreferences(content), 0;
     case 1:
     case 2:
-        return readSecureStore(content, data[0] % 7 == 1), 0;
+        return readSecureStore(content, data[0] % 9 == 1), 0;
     case 3:
         return readRegistry(content), 0;
     case 4:
     case 5:
-        return readMasterKey(content, data[0] % 7 == 4), 0;
+        return readMasterKey(content, data[0] % 9 == 4), 0;
+    case 6:
+    case 7:
+        return readIndex(content, data[0] % 9 == 7), 0;
     default:
-        return readIndex(content), 0;
+        return readLegacySettings(content), 0;
     }
 }
