@@ -6,6 +6,7 @@
 #include "core/preferences/config_options.h"
 #include "core/services/app_instance.h"
 #include "core/storage/auth_folder.h"
+#include "platform/files.h"
 #include "platform/known_folders.h"
 #include "support/environment.h"
 
@@ -61,8 +62,10 @@ void liveOnce(sandbox::DemoWorld& world, const Translations& t) {
 TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
     liveOnce(world, t);
     const QStringList written = filesOfTheApp();
-    for (const char* name : {"quit.log", "app.log", "box.log", "instance.channel", "instance.lock"})
-        ASSERT_TRUE(written.contains(applicationSupportFolder() + '/' + name)) << name;
+    // Each start opens these for writing; the others it may only read, through the link.
+    const QStringList everyStart{"quit.log", "app.log", "box.log", "instance.channel", "instance.lock"};
+    for (const QString& name : everyStart)
+        ASSERT_TRUE(written.contains(applicationSupportFolder() + '/' + name)) << name.toStdString();
 
     // What a link leads to reads as what the app wrote, so that this run goes as the first: only writes may differ.
     QByteArrayList contents;
@@ -88,6 +91,9 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
         liveOnce(world, t);
 
         EXPECT_EQ(filesIn(outside), QStringList(targets.keys()));
+        // A write that left the link in place would also pass above when it wrote what the target already held.
+        for (const QString& name : everyStart)
+            EXPECT_FALSE(platform::isLink(applicationSupportFolder() + '/' + name)) << name.toStdString();
         for (const auto& [target, content] : targets.asKeyValueRange())
             EXPECT_EQ(readFile(target), content) << target.toStdString();
         EXPECT_THAT(readFile(applicationSupportFolder() + "/app.log").toStdString(), HasSubstr("box.log"));

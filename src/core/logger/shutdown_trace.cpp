@@ -31,6 +31,9 @@ struct Trace {
 } trace;
 
 std::optional<QString> readLastLine(const QString& file) {
+    // A link planted in its place would show what it leads to, a file the user may not read, in this file and the log.
+    if (platform::isLink(file))
+        return std::nullopt;
     try {
         // Lossy: one line torn by a power cut must not silence every later verdict.
         QString text = decodeUtf8Lossy(platform::readFile(file).value_or(QByteArray()));

@@ -64,6 +64,20 @@ TEST(ShutdownTrace, ALineTornInsideALetterStillReportsTheCrash) {
     }
 }
 
+// A link in its place would otherwise copy the last line of what it leads to, which the user may not read, into the
+// trace and the log.
+TEST(ShutdownTrace, ReadsNothingThroughALinkInItsPlace) {
+    const QString elsewhere = homePath("elsewhere.txt");
+    writeFile(elsewhere, "private line\n");
+    plantLink(file(), elsewhere);
+    ShutdownTrace::init(homePath());
+    EXPECT_FALSE(ShutdownTrace::previousRunCrashed());
+    EXPECT_EQ(ShutdownTrace::previousLastLine(), std::nullopt);
+    ShutdownTrace::start();
+    EXPECT_EQ(readFile(elsewhere), "private line\n");
+    EXPECT_FALSE(readFile(file()).contains("private line"));
+}
+
 TEST(ShutdownTrace, EmptiesALongFileAfterJudgingIt) {
     for (const qsizetype size : {65'536, 65'537}) {
         writeFile(file(), QByteArray("last\n").rightJustified(size, '\n'));

@@ -1,5 +1,7 @@
 #include "connection_fixture.h"
 #include "features/connection/data/stale_config_cleanup.h"
+#include "platform/files.h"
+#include "support/environment.h"
 
 #include <QDir>
 
@@ -69,6 +71,17 @@ TEST_F(Repository, TheCoreLogIsRotatedFromEightMebibytes) {
         ASSERT_TRUE(await(connect()));
         EXPECT_EQ(QFile::exists(folders.workingDir + "/box.prev.log"), size == 8388608);
     }
+}
+
+// The core opens its log by itself, so a link planted in its place since the start is made a plain file first.
+TEST_F(Repository, TheCoreFindsAPlainLogFileWhereALinkWasPlanted) {
+    const QString log = folders.workingDir + "/box.log";
+    const QString elsewhere = folders.tempDir + "/elsewhere.log";
+    writeFile(elsewhere, "not the core's");
+    plantLink(log, elsewhere);
+    ASSERT_TRUE(await(connect()));
+    EXPECT_FALSE(platform::isLink(log));
+    EXPECT_EQ(readFile(elsewhere), "not the core's");
 }
 
 TEST_F(Repository, OwnRuleSetsReplaceRemoteOnes) {

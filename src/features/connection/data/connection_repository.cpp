@@ -184,6 +184,12 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, Singbox
 
     const LogPathResolver logs(uses_.directories.workingDir);
     LogPathResolver::rotate(logs.coreFile(), logs.previousCoreFile(), coreLogLimitBytes);
+    // The core opens its log by itself and would follow a link planted since the start; ours replaces one.
+    try {
+        const platform::OutputFile coreLog(logs.coreFile(), platform::OutputFile::Mode::append);
+    } catch (const platform::FileSystemException& error) {
+        logger().warning("The core's log file could not be prepared", std::make_exception_ptr(error));
+    }
 
     logger().info("Step 5: Starting singbox service...");
     if (const auto started = co_await uses_.singboxService->start(localized.value_or(file), disableMemoryLimit)();
