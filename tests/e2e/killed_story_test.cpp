@@ -254,9 +254,12 @@ const Scenario& scenarioOf(int kill) {
 [[noreturn]] void liveUntilKilled(const QJsonObject& job) {
     useHome(job["home"].toString());
     AppRun app(sandbox::ServiceAccess::fromJson(job["access"].toObject()));
+    const int kill = job["kill"].toInt();
+    // A new account's ID is made of the clock's time, which each child's clock starts at the same moment: an account
+    // that a killed child left would stop the next one from registering.
+    app.clock.advance(std::chrono::milliseconds(kill));
     app.reachHome();
     app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
-    const int kill = job["kill"].toInt();
     for (int round = job["round"].toInt();; ++round)
         scenarioOf(kill).live(app, kill, round);
 }
