@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace zz::test {
@@ -202,7 +203,7 @@ void askSupport(AppRun& app, int round) {
 }
 
 /// A step that some kill must cut short: the child announces `begins` as it starts and `ends` once all of it is
-/// written. Natively, under the sanitizers, it takes about `usualMs`; elsewhere it takes longer.
+/// written. Natively, under the sanitizers, it takes about `usualMs`; the parent goes by the length it last saw.
 struct Step {
     const char* begins;
     const char* ends;
@@ -370,6 +371,19 @@ private:
     std::optional<std::chrono::steady_clock::time_point> begun_;
 };
 
+/// How long `step` took the last time that the child took all of it.
+std::optional<std::chrono::milliseconds> lastLength(const QList<Heard>& heard, const Step& step) {
+    std::optional<std::chrono::milliseconds> length;
+    std::optional<std::chrono::steady_clock::time_point> begun;
+    for (const Heard& one : heard) {
+        if (says(one.line, step.begins))
+            begun = one.at;
+        else if (begun && says(one.line, step.ends))
+            length = std::chrono::duration_cast<std::chrono::milliseconds>(one.at - *std::exchange(begun, {}));
+    }
+    return length;
+}
+
 /// The child's last word on `step` was its start: the kill cut the step short.
 bool cutShort(const QStringList& story, const Step& step) {
     const auto begun = std::ranges::find_if(story.rbegin(), story.rend(),
@@ -403,6 +417,11 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
 
     // A kill that aims at a step can still come just after its end; the scenario's next kill aims at it again.
     std::set<const Step*> cut;
+    std::map<const Step*, std::chrono::milliseconds> lengths;
+    for (const Scenario& scenario : scenarios) {
+        for (const Step& step : scenario.cutShort)
+            lengths[&step] = std::chrono::milliseconds(step.usualMs);
+    }
     const auto aimOf = [&](int kill) -> const Step* {
         const std::vector<Step>& steps = scenarioOf(kill).cutShort;
         for (const Step& step : steps) {
@@ -422,7 +441,7 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
         std::optional<Aim> aim;
         std::string when = "after " + std::to_string(lifeMs) + " ms";
         if (aimedAt) {
-            const int delayMs = shortestAimMs + (aimedAt->usualMs - shortestAimMs) * aimPermille / 1000;
+            const int delayMs = shortestAimMs + (int(lengths.at(aimedAt).count()) - shortestAimMs) * aimPermille / 1000;
             aim.emplace(*aimedAt, std::chrono::milliseconds(delayMs));
             when = std::to_string(delayMs) + " ms into \"" + aimedAt->begins + "\"";
         }
@@ -461,6 +480,10 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
         listener.take(child.readAllStandardOutput());
         const QStringList story = listener.story();
         written.read(story);
+        for (const Step& step : scenarioOf(kill).cutShort) {
+            if (const auto length = lastLength(listener.heard, step); length && *length > 2 * 1ms * shortestAimMs)
+                lengths[&step] = *length;
+        }
         if (aimedAt && cutShort(story, *aimedAt))
             cut.insert(aimedAt);
         else if (aimedAt)
