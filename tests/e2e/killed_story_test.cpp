@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace zz::test {
 namespace {
@@ -33,10 +35,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto childVariable = "ZZ_KILLED_STORY";
-constexpr int kills = 12;
+constexpr int kills = 15;
+/// Of each scenario's kills, the first ones aim at its steps in turn; the others come at random moments.
+constexpr int aimedKills = 3;
 /// From the child's start, which itself takes a second or two.
 constexpr int shortestLifeMs = 300;
 constexpr int longestLifeMs = 6000;
+/// From the announcement of the step that a kill aims at.
+constexpr int shortestAimMs = 2;
 
 const QString email = "rosa@example.test";
 const QString password = "Rosa's own 77 passphrase";
@@ -196,12 +202,26 @@ void askSupport(AppRun& app, int round) {
     app.click(app.host().words().back);
 }
 
+/// A step that some kill must cut short: the child announces `begins` as it starts and `ends` once all of it is
+/// written. Natively, under the sanitizers, it takes about `usualMs`; the parent goes by the length it last saw.
+struct Step {
+    const char* begins;
+    const char* ends;
+    int usualMs;
+};
+
 /// What a child lives through, again and again, until it is killed. `round` counts the questions to support, and
-/// `kill` numbers the child.
+/// `kill` numbers the child. Random kills seldom land inside a short step, so some of the kills aim at `cutShort`.
 struct Scenario {
     const char* name;
     void (*live)(AppRun& app, int kill, int round);
+    std::vector<Step> cutShort;
 };
+
+const Step asking{"ask", "answered", 200};
+const Step signingIn{"signing in", "signed in", 400};
+const Step signingOut{"signing out", "signed out", 300};
+const Step deleting{"deleting", "deleted", 300};
 
 const Scenario scenarios[] = {
     {"settings and chat",
@@ -210,19 +230,22 @@ const Scenario scenarios[] = {
          toggleBlockAds(app);
          switchLanguage(app);
          askSupport(app, round);
-     }},
+     },
+     {asking}},
     {"signing out and in",
      [](AppRun& app, int, int) {
          beRosa(app);
          signOut(app);
-     }},
+     },
+     {signingOut, signingIn}},
     {"a new account deleted",
      [](AppRun& app, int kill, int round) {
          if (!signedInAs(app).isEmpty())
              signOut(app);
          register_(app, QString("newcomer%1-%2@example.test").arg(kill).arg(round));
          deleteAccount(app);
-     }},
+     },
+     {deleting, signingIn}},
 };
 
 const Scenario& scenarioOf(int kill) {
@@ -232,9 +255,12 @@ const Scenario& scenarioOf(int kill) {
 [[noreturn]] void liveUntilKilled(const QJsonObject& job) {
     useHome(job["home"].toString());
     AppRun app(sandbox::ServiceAccess::fromJson(job["access"].toObject()));
+    const int kill = job["kill"].toInt();
+    // A new account's ID is made of the clock's time, which each child's clock starts at the same moment: an account
+    // that a killed child left would stop the next one from registering.
+    app.clock.advance(std::chrono::milliseconds(kill));
     app.reachHome();
     app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
-    const int kill = job["kill"].toInt();
     for (int round = job["round"].toInt();; ++round)
         scenarioOf(kill).live(app, kill, round);
 }
@@ -253,14 +279,10 @@ struct Written {
     int answered = 0;
     int asked = 0;
 
-    void read(const QByteArray& output) {
-        for (const QByteArray& raw : output.split('\n')) {
-            // Windows ends the lines with "\r\n".
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (!line.startsWith("story: "))
-                continue;
-            std::printf("%s\n", qPrintable(line));
-            const QStringList words = line.mid(7).split(' ');
+    void read(const QStringList& story) {
+        for (const QString& line : story) {
+            std::printf("story: %s\n", qPrintable(line));
+            const QStringList words = line.split(' ');
             const QString& what = words.at(0);
             if (what == "signing")
                 newAccount = words.at(1) == "in" ? words.at(2) : QString();
@@ -282,6 +304,93 @@ struct Written {
         }
     }
 };
+
+/// An announcement of the child, and when the parent read it.
+struct Heard {
+    QString line;
+    std::chrono::steady_clock::time_point at;
+};
+
+/// The child's output, and the announcements in it as they come.
+struct Listener {
+    QByteArray output;
+    QList<Heard> heard;
+
+    void take(const QByteArray& more) {
+        const auto now = std::chrono::steady_clock::now();
+        output += more;
+        qsizetype start = read_;
+        for (qsizetype end = 0; (end = output.indexOf('\n', start)) >= 0; start = end + 1) {
+            // Windows ends the lines with "\r\n".
+            const QString line = QString::fromUtf8(output.mid(start, end - start)).trimmed();
+            if (line.startsWith("story: "))
+                heard << Heard{line.mid(7), now};
+        }
+        read_ = start;
+    }
+
+    QStringList story() const {
+        QStringList lines;
+        for (const Heard& one : heard)
+            lines << one.line;
+        return lines;
+    }
+
+private:
+    qsizetype read_ = 0;
+};
+
+/// `line` announces `what`, followed by its details if any.
+bool says(const QString& line, const QString& what) {
+    return line == what || line.startsWith(what + ' ');
+}
+
+/// When to kill a child inside `step`: `delay` after it announces the step. Where the step ends before that, the next
+/// time it is taken is cut halfway through the length it had.
+class Aim {
+public:
+    Aim(const Step& step, std::chrono::milliseconds delay) : step_(step), delay_(delay) {}
+
+    bool due(const QList<Heard>& heard) {
+        for (; next_ < heard.size(); ++next_) {
+            const Heard& one = heard.at(next_);
+            if (says(one.line, step_.begins)) {
+                begun_ = one.at;
+            } else if (begun_ && says(one.line, step_.ends)) {
+                delay_ = std::max(1ms, std::chrono::duration_cast<std::chrono::milliseconds>(one.at - *begun_) / 2);
+                begun_.reset();
+            }
+        }
+        return begun_ && std::chrono::steady_clock::now() >= *begun_ + delay_;
+    }
+
+private:
+    const Step& step_;
+    std::chrono::milliseconds delay_;
+    qsizetype next_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> begun_;
+};
+
+/// How long `step` took the last time that the child took all of it.
+std::optional<std::chrono::milliseconds> lastLength(const QList<Heard>& heard, const Step& step) {
+    std::optional<std::chrono::milliseconds> length;
+    std::optional<std::chrono::steady_clock::time_point> begun;
+    for (const Heard& one : heard) {
+        if (says(one.line, step.begins))
+            begun = one.at;
+        else if (begun && says(one.line, step.ends))
+            length = std::chrono::duration_cast<std::chrono::milliseconds>(one.at - *std::exchange(begun, {}));
+    }
+    return length;
+}
+
+/// The child's last word on `step` was its start: the kill cut the step short.
+bool cutShort(const QStringList& story, const Step& step) {
+    const auto begun = std::ranges::find_if(story.rbegin(), story.rend(),
+                                            [&](const QString& line) { return says(line, step.begins); });
+    return begun != story.rend() &&
+           std::none_of(story.rbegin(), begun, [&](const QString& line) { return says(line, step.ends); });
+}
 
 QList<qint64> serverMessages(const sandbox::Helpdesk& desk) {
     QList<qint64> ids;
@@ -306,12 +415,39 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
     std::printf("Killed story: ZZ_SEED=%u gives the children the same lives again\n", seed);
     QRandomGenerator lives(seed);
 
+    // A kill that aims at a step can still come just after its end; the scenario's next kill aims at it again.
+    std::set<const Step*> cut;
+    std::map<const Step*, std::chrono::milliseconds> lengths;
+    for (const Scenario& scenario : scenarios) {
+        for (const Step& step : scenario.cutShort)
+            lengths[&step] = std::chrono::milliseconds(step.usualMs);
+    }
+    const auto aimOf = [&](int kill) -> const Step* {
+        const std::vector<Step>& steps = scenarioOf(kill).cutShort;
+        for (const Step& step : steps) {
+            if (!cut.contains(&step))
+                return &step;
+        }
+        const int ofScenario = kill / int(std::size(scenarios));
+        return ofScenario < aimedKills ? &steps.at(std::size_t(ofScenario) % steps.size()) : nullptr;
+    };
+
     Written written;
     QList<qint64> chatBefore;
     for (int kill = 0; kill < kills; ++kill) {
         const int lifeMs = lives.bounded(shortestLifeMs, longestLifeMs);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(lifeMs) + " ms of " +
-                     scenarioOf(kill).name);
+        const int aimPermille = lives.bounded(0, 1000);
+        const Step* const aimedAt = aimOf(kill);
+        std::optional<Aim> aim;
+        std::string when = "after " + std::to_string(lifeMs) + " ms";
+        if (aimedAt) {
+            const int delayMs = shortestAimMs + (int(lengths.at(aimedAt).count()) - shortestAimMs) * aimPermille / 1000;
+            aim.emplace(*aimedAt, std::chrono::milliseconds(delayMs));
+            when = std::to_string(delayMs) + " ms into \"" + aimedAt->begins + "\"";
+        }
+        const std::string trace = "kill " + std::to_string(kill) + " " + when + " of " + scenarioOf(kill).name;
+        std::printf("Killed story: %s\n", trace.c_str());
+        SCOPED_TRACE(trace);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QJsonObject job{
             {"home", homePath()}, {"access", shareWorld(world).toJson()}, {"round", written.asked + 1}, {"kill", kill}};
@@ -321,18 +457,37 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(platform::executablePath(), {"--gtest_filter=UserStory.KilledAtRandomMoments*"});
         ASSERT_TRUE(child.waitForStarted());
-        QByteArray output;
+        Listener listener;
         // The child's servers live here: the loop must turn while it waits.
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs);
-        waitUntil([&] {
-            output += child.readAllStandardOutput();
-            return std::chrono::steady_clock::now() >= killAt || child.state() == QProcess::NotRunning;
-        });
-        ASSERT_EQ(child.state(), QProcess::Running) << output.toStdString();
+        const bool came = [&] {
+            try {
+                waitUntil([&] {
+                    listener.take(child.readAllStandardOutput());
+                    if (child.state() == QProcess::NotRunning)
+                        return true;
+                    return aim ? aim->due(listener.heard) : std::chrono::steady_clock::now() >= killAt;
+                });
+                return true;
+            } catch (...) {
+                return false;
+            }
+        }();
+        ASSERT_TRUE(came) << "the child never reached the moment of its kill: " << listener.output.toStdString();
+        ASSERT_EQ(child.state(), QProcess::Running) << listener.output.toStdString();
         child.kill();
         ASSERT_TRUE(child.waitForFinished());
-        output += child.readAllStandardOutput();
-        written.read(output);
+        listener.take(child.readAllStandardOutput());
+        const QStringList story = listener.story();
+        written.read(story);
+        for (const Step& step : scenarioOf(kill).cutShort) {
+            if (const auto length = lastLength(listener.heard, step); length && *length > 2 * 1ms * shortestAimMs)
+                lengths[&step] = *length;
+        }
+        if (aimedAt && cutShort(story, *aimedAt))
+            cut.insert(aimedAt);
+        else if (aimedAt)
+            std::printf("Killed story: the kill came after \"%s\", a later one aims again\n", aimedAt->ends);
 
         // Before the app starts again, which would mend or rewrite what it finds.
         ASSERT_NO_THROW({ const PreferencesStore stored(PreferencesStore::defaultPath()); })
@@ -375,6 +530,10 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
                    .deleted = written.deleted,
                    .answered = written.answered,
                    .asked = written.asked};
+    }
+    for (const Scenario& scenario : scenarios) {
+        for (const Step& step : scenario.cutShort)
+            EXPECT_TRUE(cut.contains(&step)) << "no kill cut \"" << step.begins << "\" short in " << scenario.name;
     }
 }
 
