@@ -9,14 +9,20 @@
 #include "core/preferences/preferences_store.h"
 #include "core/theme/theme_preferences.h"
 #include "features/support/support_chat_storage.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace zz {
 namespace {
 
-void openShutdownTrace() {
+/// The log file begins only later, so a link replaced at the trace's file reaches it among `startWarnings`.
+void openShutdownTrace(QStringList& startWarnings) {
+    platform::onReplacedLink(
+        [&startWarnings](const QString& path) { startWarnings << LoggerController::replacedLinkWarning(path); });
+    const auto logAgain = qScopeGuard([] { LoggerController::logReplacedLinks(); });
     try {
         ShutdownTrace::init(applicationSupportFolder());
     } catch (...) {
@@ -40,7 +46,7 @@ Task<std::shared_ptr<App>> lazyBootstrap(LaunchOptions options) {
     LoggerController::preInit();
     co_await LegacySettingsMigration::run();
     co_await SupportChatStorage::install();
-    openShutdownTrace();
+    openShutdownTrace(options.startWarnings);
     Logger::installErrorHooks();
     const AppThemeMode theme = savedThemeMode();
     co_await initBootTranslations(*options.clock);

@@ -14,8 +14,5 @@ int main(int argc, char** argv) {
     const zz::AppInstance instance(commandLine.link());
     if (!instance.isFirst())
         return 0;
-    QStringList warnings;
-    if (const std::optional<QString> problem = instance.lockProblem())
-        warnings << "Instance lock unavailable, running as the only instance: " + *problem;
-    return zz::runApp({.links = instance.linkSource(), .startWarnings = warnings});
+    return zz::runApp({.links = instance.linkSource(), .startWarnings = instance.startWarnings()});
 }

@@ -3,6 +3,8 @@
 
 #include "app_fixture.h"
 #include "core/directories/app_directories.h"
+#include "core/logger/log_sanitizer.h"
+#include "core/logger/logger_controller.h"
 #include "core/preferences/config_options.h"
 #include "core/services/app_instance.h"
 #include "core/storage/auth_folder.h"
@@ -16,7 +18,6 @@
 namespace zz::test {
 namespace {
 
-using testing::HasSubstr;
 using PlantedLinks = AppTest;
 
 /// Every folder where the app keeps or leaves files.
@@ -49,7 +50,7 @@ void removeAppFolders() {
 void liveOnce(sandbox::DemoWorld& world, const Translations& t) {
     const AppInstance instance("");
     ASSERT_TRUE(instance.isFirst());
-    AppRun app(world);
+    AppRun app(world, {.startWarnings = instance.startWarnings()});
     app.reachHome();
     const bool blockAds = !app.container().read(ConfigOptions::blockAds);
     app.click(t.nav.settings());
@@ -96,7 +97,12 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
             EXPECT_FALSE(platform::isLink(applicationSupportFolder() + '/' + name)) << name.toStdString();
         for (const auto& [target, content] : targets.asKeyValueRange())
             EXPECT_EQ(readFile(target), content) << target.toStdString();
-        EXPECT_THAT(readFile(applicationSupportFolder() + "/app.log").toStdString(), HasSubstr("box.log"));
+        const QString log = QString::fromUtf8(readFile(applicationSupportFolder() + "/app.log"));
+        for (const char* name : {"quit.log", "app.log", "box.log", "instance.channel", "instance.lock"}) {
+            const QString warning =
+                sanitizeForLog(LoggerController::replacedLinkWarning(applicationSupportFolder() + '/' + name));
+            EXPECT_EQ(log.count(warning + '\n'), 1) << name;
+        }
     }
 }
 

@@ -12,9 +12,15 @@ std::weak_ptr<LoggerController> instance;
 
 void LoggerController::preInit() {
     Logger::install(std::make_shared<ConsolePrinter>(), LoggerLevel::all);
-    platform::onReplacedLink([](const QString& path) {
-        Logger::app().warning("Replaced a link that stood in the place of the file " + path);
-    });
+    logReplacedLinks();
+}
+
+void LoggerController::logReplacedLinks() {
+    platform::onReplacedLink([](const QString& path) { Logger::app().warning(replacedLinkWarning(path)); });
+}
+
+QString LoggerController::replacedLinkWarning(const QString& path) {
+    return "Replaced a link that stood in the place of the file " + path;
 }
 
 void LoggerController::init(const QString& logPath) {

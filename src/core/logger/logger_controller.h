@@ -9,6 +9,10 @@ class LoggerController final : public LogPrinter {
 public:
     /// Console only, every level.
     static void preInit();
+    /// Logs each link that a write replaced, from then on. `preInit` calls it.
+    static void logReplacedLinks();
+    /// How a replaced link is told, also before logging has begun.
+    static QString replacedLinkWarning(const QString& path);
 
     /// Console and the file at `logPath`, every level. The file is not touched before the first record.
     static void init(const QString& logPath);

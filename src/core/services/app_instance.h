@@ -5,7 +5,7 @@
 ///     AppInstance instance(commandLine.link());
 ///     if (!instance.isFirst())
 ///         return 0;
-///     // and logs `instance.lockProblem()` once logging has begun
+///     // and logs `instance.startWarnings()` once logging has begun
 ///     container.overrideWithValue(linkSourceProvider, instance.linkSource());
 #pragma once
 
@@ -26,12 +26,15 @@ public:
     LinkSource linkSource() const;
     /// Why no other start can be told apart from this one, when the lock cannot be made. Logging has not begun yet.
     std::optional<QString> lockProblem() const;
+    /// What to log once logging has begun: the lock problem and each link replaced at the instance's own files.
+    QStringList startWarnings() const;
 
 private:
     QString link_;
     StreamController<QString> laterStarts_;
     std::optional<platform::SingleInstance> channel_;
     bool isFirst_ = true;
+    QStringList replacedLinks_;
 };
 
 } // namespace zz
