@@ -98,10 +98,10 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
         for (const auto& [target, content] : targets.asKeyValueRange())
             EXPECT_EQ(readFile(target), content) << target.toStdString();
         const QString log = QString::fromUtf8(readFile(applicationSupportFolder() + "/app.log"));
-        for (const char* name : {"quit.log", "app.log", "box.log", "instance.channel", "instance.lock"}) {
+        for (const QString& name : everyStart) {
             const QString warning =
                 sanitizeForLog(LoggerController::replacedLinkWarning(applicationSupportFolder() + '/' + name));
-            EXPECT_EQ(log.count(warning + '\n'), 1) << name;
+            EXPECT_EQ(log.count(warning + '\n'), 1) << name.toStdString();
         }
     }
 }
