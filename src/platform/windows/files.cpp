@@ -166,19 +166,10 @@ HANDLE tryOpen(const std::wstring& native, DWORD rights, DWORD disposition, SECU
 }
 
 /// Whether a junction, a folder link or a mount point stands at the name. Keeps the error of the open that was refused.
-bool isFolderLink(const std::wstring& native, const QString& path) {
+bool isFolderLink(const QString& path) {
     const DWORD refused = GetLastError();
     const auto keepError = qScopeGuard([refused] { SetLastError(refused); });
-    const HANDLE folder = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, shareEverything, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE)
-        return false;
-    const auto closeFolder = qScopeGuard([folder] { CloseHandle(folder); });
-    try {
-        return whatIsOpen(folder, path) == Found::link;
-    } catch (const FileSystemException&) {
-        return false;
-    }
+    return isLink(path);
 }
 
 /// Opens what is there without changing it, or creates a new file, so that nothing is truncated or created before the
@@ -197,7 +188,7 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
             file = tryOpen(native, rights, OPEN_EXISTING, nullptr);
             if (file == INVALID_HANDLE_VALUE && !wasMissing()) {
                 // A junction or a folder link opens only as a folder.
-                if (GetLastError() != ERROR_ACCESS_DENIED || replaced || !isFolderLink(native, path))
+                if (GetLastError() != ERROR_ACCESS_DENIED || replaced || !isFolderLink(path))
                     fail("Cannot open file", path);
                 replaceLink(path, attributes);
                 continue;
