@@ -1,6 +1,7 @@
 #include "sandbox/chat/helpdesk.h"
 
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 
@@ -264,6 +265,15 @@ void Helpdesk::releaseReplies() {
     holdsReplies_ = false;
     for (const auto& [exchange, created] : std::exchange(heldReplies_, {}))
         exchange.reply(created);
+}
+
+int Helpdesk::abandonedReplies() const {
+    return int(std::ranges::count_if(heldReplies_, [](const auto& held) {
+        const Exchange& exchange = held.first;
+        if (exchange.isOpen())
+            exchange.socket()->waitForReadyRead(0);
+        return !exchange.isOpen();
+    }));
 }
 
 void Helpdesk::releaseEvents() {

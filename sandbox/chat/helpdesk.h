@@ -66,6 +66,9 @@ public:
     /// While set, a posted message is created and echoed, but its HTTP reply waits for `releaseReplies`.
     void holdReplies() { holdsReplies_ = true; }
     void releaseReplies();
+    /// How many held replies have no client left to take them. Looks at each connection now, without waiting for the
+    /// event loop to tell of a close.
+    int abandonedReplies() const;
     /// While set, events wait for `releaseEvents`.
     void holdEvents() { holdsEvents_ = true; }
     void releaseEvents();

@@ -94,6 +94,9 @@ Task<> ChatwootRepository::completeSend(Task<ChatwootMessage> posting, QString e
         ChatwootClientException failure = cause;
         failure.echoId = echoId;
         co_return notify(callbacks_.onError, failure);
+    } catch (const Cancelled&) {
+        diagnostics_.note("chat send " + echoId + " stopped");
+        throw;
     }
     // The server has it, so it is sent whatever the disk says.
     if (stillHolds(message.conversationId, generation))

@@ -301,6 +301,32 @@ TEST_F(ChatClient, ASendOutlivesItsClientSilently) {
     EXPECT_EQ(desk.http().webSockets().size(), 1);
 }
 
+TEST_F(ChatClient, AStopCutsOffTheSendsAndTheCableAndCallsBackNoError) {
+    chat();
+    const sandbox::WebSocketPeer& peer = *desk.subscribers().at(0);
+    desk.holdReplies();
+    desk.holdEvents();
+    const Task<> sending = client->sendMessage("two", "e2");
+    waitUntil([&] { return desk.transcript().contains("two"); });
+    const qsizetype requests = desk.http().requests().size();
+
+    await(environment.server.stop());
+    EXPECT_EQ(desk.abandonedReplies(), 1);
+    const Result<void> sent = await(attempt(sending));
+    ASSERT_FALSE(sent);
+    EXPECT_TRUE(errorAs<Cancelled>(sent.error()));
+    waitUntil([&] { return peer.closeCode().has_value(); });
+    EXPECT_FALSE(await(attempt(client->sendMessage("three", "e3"))));
+    desk.releaseReplies();
+    desk.releaseEvents();
+    test::settleBackground();
+
+    EXPECT_EQ(desk.http().requests().size(), requests);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(heard, IsEmpty());
+    EXPECT_EQ(onDisk().messagesDao->getMessages().size(), 1);
+}
+
 TEST_F(ChatClient, RequestsFromBeforeAClearWriteNothingBack) {
     chat();
     desk.http().setFault(Fault::stall);

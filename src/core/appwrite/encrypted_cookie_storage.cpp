@@ -4,6 +4,8 @@
 #include "core/logger/logger.h"
 #include "platform/files.h"
 
+#include <QFileInfo>
+
 namespace zz {
 
 using auth::AuthEntries;
@@ -35,6 +37,12 @@ Task<> EncryptedCookieStorage::write(QString key, QString value) {
     if (const ErrorPtr refused = gate_.refusal("a write of an entry"))
         return failed(refused);
     return enqueue([key, value](const AuthEntries& entries) { entries.write(key, value); });
+}
+
+Task<> EncryptedCookieStorage::writeFile(QString path, QByteArray content) {
+    if (const ErrorPtr refused = gate_.refusal("a write of " + QFileInfo(path).fileName()))
+        return failed(refused);
+    return enqueue([path, content](const AuthEntries&) { platform::writeFileAtomically(path, content); });
 }
 
 Task<> EncryptedCookieStorage::delete_(QString key) {

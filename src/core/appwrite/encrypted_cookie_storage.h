@@ -22,6 +22,9 @@ public:
     Task<> delete_(QString key) override;
 
     QString fileOf(const QString& key) const { return entries_.fileOf(key); }
+    /// A file of the folder that holds no entry, such as the device's id, written as it is and in turn with the
+    /// entries. Fails as `write` does.
+    Task<> writeFile(QString path, QByteArray content);
 
     /// From now on `init` and `write` fail with `StoreClosedException` and touch nothing, so that neither the folder
     /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn,

@@ -4,6 +4,7 @@
 #include "core/appwrite/auth/auth_dirs.h"
 #include "core/appwrite/auth/legacy_cookies.h"
 #include "core/appwrite/auth/master_key.h"
+#include "core/device/device_identity.h"
 #include "core/logger/logger.h"
 #include "core/storage/auth_folder.h"
 #include "platform/files.h"
@@ -19,6 +20,10 @@ Task<> SecureAuthStorage::install(Clock& clock, std::shared_ptr<SecureStorage> s
         });
         const auth::MasterKey key = co_await auth::resolveMasterKey(clock, store, folder, legacy);
         installedStorage = std::make_shared<EncryptedCookieStorage>(folder, key.bytes);
+        // The device's fallback id lives in the same folder, and must not come back once the storage is closed.
+        DeviceIdentity::installedWriter = [storage = installedStorage](QString path, QByteArray content) {
+            return storage->writeFile(std::move(path), std::move(content));
+        };
         Logger::bootstrap().info("[SecureAuth] Encrypted auth storage installed (key source: " + key.source + ")");
 
         const auth::AuthEntries entries(folder, key.bytes);

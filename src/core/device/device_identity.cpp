@@ -35,27 +35,36 @@ QString readStoredId(const QString& path) {
     }
 }
 
-QString makeStoredId(const QString& path) {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    try {
-        platform::writeFileAtomically(path, id.toUtf8());
-    } catch (const platform::FileSystemException&) {
-        warnOfError("DeviceIdentity persist failed: ");
-    }
-    return id;
-}
+/// What the sources hold, or the file where a new random id is to be kept.
+struct Found {
+    QString raw;
+    QString newIdPath = {};
+};
 
-QString rawId(const DeviceIdentity::Sources& sources) {
+Found findRawId(const DeviceIdentity::Sources& sources) {
     if (const QString machineId = readMachineId(sources); !machineId.isEmpty())
-        return "win:" + machineId;
+        return {"win:" + machineId};
     const QString path = sources.authFolder() + "/device.id";
     const QString stored = readStoredId(path);
-    return stored.isEmpty() ? makeStoredId(path) : stored;
+    return stored.isEmpty() ? Found{{}, path} : Found{stored};
+}
+
+Task<> writeAtOnce(QString path, QByteArray content) {
+    return runInBackground([path, content] { platform::writeFileAtomically(path, content); });
+}
+
+/// The id serves this run even when it cannot be kept.
+Task<QString> makeStoredId(DeviceIdentity::Writer write, QString path) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (const auto kept = co_await attempt((write ? write : writeAtOnce)(path, id.toUtf8())); !kept)
+        Logger::auth().warning("DeviceIdentity persist failed: " + errorText(kept.error()));
+    co_return id;
 }
 
 Task<std::optional<QString>> compute(DeviceIdentity::Sources sources) {
     try {
-        const QString raw = co_await runInBackground([sources] { return rawId(sources); });
+        const Found found = co_await runInBackground([sources] { return findRawId(sources); });
+        const QString raw = found.raw.isEmpty() ? co_await makeStoredId(sources.write, found.newIdPath) : found.raw;
         co_return crypto::sha256Hex(QString(processSettings()->app.deviceIdPrefix + raw).toUtf8());
     } catch (...) {
         warnOfError("DeviceIdentity unavailable: ");
@@ -76,7 +85,11 @@ Task<std::optional<QString>> DeviceIdentity::id() {
 }
 
 DeviceIdentity::Sources DeviceIdentity::systemSources() {
-    return {.machineId = &registryMachineId, .authFolder = &zz::authFolder};
+    return {
+        .machineId = &registryMachineId, .authFolder = &zz::authFolder, .write = [](QString path, QByteArray content) {
+            return installedWriter ? installedWriter(std::move(path), std::move(content))
+                                   : writeAtOnce(std::move(path), std::move(content));
+        }};
 }
 
 Task<std::optional<QString>> DeviceIdentity::get() {

@@ -3,6 +3,8 @@
 namespace zz::helpdesk {
 
 ChatwootClientException failureOf(ChatwootClientExceptionType type, const ErrorPtr& error) {
+    if (errorAs<Cancelled>(error))
+        std::rethrow_exception(error);
     std::optional<int> status;
     if (const auto* refused = errorAs<HttpStatusException>(error))
         status = refused->status;

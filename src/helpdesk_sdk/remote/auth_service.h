@@ -7,7 +7,8 @@
 
 namespace zz::helpdesk {
 
-/// The error of a request, or of its preparation, as a failure of the operation `type`.
+/// The error of a request, or of its preparation, as a failure of the operation `type`. Rethrows a `Cancelled`: work
+/// that was stopped fails no callback.
 ChatwootClientException failureOf(ChatwootClientExceptionType type, const ErrorPtr& error);
 
 /// Both fail with `ChatwootClientException`, or with `FormatException` for a malformed reply.

@@ -14,13 +14,19 @@ QString subscriptionIdentifier(const QString& pubsubToken) {
 } // namespace
 
 Cable::Cable(ChatServer server, Diagnostics diagnostics, OnEvent onEvent)
-    : server_(std::move(server)), diagnostics_(std::move(diagnostics)), onEvent_(std::move(onEvent)) {}
+    : server_(std::move(server)), diagnostics_(std::move(diagnostics)), onEvent_(std::move(onEvent)),
+      stopping_(server_.stopped().onCancel([this] { close(); })) {}
 
 Cable::~Cable() {
+    stopping_.cancel();
+    close();
+}
+
+void Cable::close() {
     opening_.cancel();
     frames_.cancel();
     if (socket_)
-        socket_->close();
+        std::exchange(socket_, nullptr)->close();
 }
 
 Task<> Cable::startWebSocketConnection(QString pubsubToken) {

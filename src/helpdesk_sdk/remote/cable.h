@@ -8,7 +8,7 @@
 
 namespace zz::helpdesk {
 
-/// Destroying it closes the socket, also from inside `onEvent`.
+/// Destroying it closes the socket, also from inside `onEvent`, and so does the server's stop.
 class Cable : public Guarded {
 public:
     using OnEvent = std::function<void(const ChatwootEvent&)>;
@@ -23,12 +23,15 @@ public:
     void sendAction(const QString& pubsubToken, ChatwootActionType action);
 
 private:
+    void close();
+
     ChatServer server_;
     Diagnostics diagnostics_;
     OnEvent onEvent_;
     CancelToken opening_;
     std::shared_ptr<net::WebSocket> socket_;
     Subscription frames_;
+    Subscription stopping_;
 };
 
 } // namespace zz::helpdesk

@@ -4,6 +4,21 @@
 
 namespace zz::helpdesk {
 
+namespace {
+
+Task<> allEnded(QList<Task<QByteArray>> requests) {
+    for (const Task<QByteArray>& request : requests)
+        co_await attempt(request);
+}
+
+} // namespace
+
+struct ChatServer::Traffic {
+    CancelToken stopped;
+    /// Those under way, and some that have ended since the last request.
+    QList<Task<QByteArray>> requests;
+};
+
 QString chatContactsPath(const QString& inbox) {
     return "/public/api/v1/inboxes/" + inbox + "/contacts";
 }
@@ -29,7 +44,7 @@ QString contactSegment(const std::optional<QString>& contactIdentifier) {
 
 ChatServer::ChatServer(Clock& clock, QString baseUrl, QString inboxIdentifier, net::Route route)
     : clock_(&clock), clockLives_(&clock), baseUrl_(std::move(baseUrl)), inboxIdentifier_(std::move(inboxIdentifier)),
-      route_(std::move(route)) {}
+      route_(std::move(route)), traffic_(std::make_shared<Traffic>()) {}
 
 Clock& ChatServer::clock() const {
     if (!clockLives_)
@@ -60,6 +75,22 @@ QUrl ChatServer::cableUrl() const {
 }
 
 Task<QByteArray> ChatServer::send(ChatRequest request) const {
+    traffic_->requests.removeIf([](const Task<QByteArray>& sent) { return sent.isDone(); });
+    Task<QByteArray> sending = exchange(std::move(request));
+    traffic_->requests.append(sending);
+    return sending;
+}
+
+Task<> ChatServer::stop() const {
+    traffic_->stopped.cancel();
+    return allEnded(std::exchange(traffic_->requests, {}));
+}
+
+const CancelToken& ChatServer::stopped() const {
+    return traffic_->stopped;
+}
+
+Task<QByteArray> ChatServer::exchange(ChatRequest request) const {
     net::Headers headers;
     if (!request.contentType.isEmpty())
         headers.set("Content-Type", request.contentType);
@@ -68,7 +99,8 @@ Task<QByteArray> ChatServer::send(ChatRequest request) const {
                                                                         .headers = std::move(headers),
                                                                         .body = std::move(request.body),
                                                                         .route = route_,
-                                                                        .timeouts = request.timeouts});
+                                                                        .timeouts = request.timeouts,
+                                                                        .cancel = traffic_->stopped});
     if (!response.isSuccess())
         throw HttpStatusException(response.status, response.reason);
     co_return response.body;

@@ -25,7 +25,7 @@ struct ChatRequest {
     net::Timeouts timeouts = {};
 };
 
-/// Cheap to copy.
+/// Cheap to copy. Copies share their requests and their stop.
 class ChatServer {
 public:
     ChatServer(Clock& clock, QString baseUrl, QString inboxIdentifier, net::Route route = {});
@@ -43,15 +43,28 @@ public:
     QString messagesPath(const QString& contactIdentifier, qint64 conversationId) const;
     QUrl cableUrl() const;
 
-    /// The body of a successful reply. Fails with `HttpStatusException` or `net::NetError`.
+    /// The body of a successful reply. Fails with `HttpStatusException` or `net::NetError`, and with `Cancelled` once
+    /// stopped.
     Task<QByteArray> send(ChatRequest request) const;
 
+    /// For the rest of the run nothing more goes to the server: the requests under way are cut off, later ones fail
+    /// with `Cancelled` before they connect, and the cables close. Ends when the requests under way have ended.
+    Task<> stop() const;
+    /// Cancelled by `stop`.
+    const CancelToken& stopped() const;
+
 private:
+    struct Traffic;
+
+    /// Touches nothing of this object once it waits: a copy may go while its request runs on.
+    Task<QByteArray> exchange(ChatRequest request) const;
+
     Clock* clock_;
     Guard clockLives_;
     QString baseUrl_;
     QString inboxIdentifier_;
     net::Route route_;
+    std::shared_ptr<Traffic> traffic_;
 };
 
 // The REST paths. Each segment stands as it is given: an identifier already escaped, or a placeholder.

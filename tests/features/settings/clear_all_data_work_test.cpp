@@ -4,6 +4,7 @@
 #include "features/settings/data/clear_all_data.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/notifier/chat_session.h"
+#include "features/support/notifier/support_unread_notifier.h"
 #include "features/support/support_chat_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "net/connection.h"
@@ -28,7 +29,13 @@ using sandbox::LocalService;
 struct Release {
     const char* name;
     QString after;
+    /// Whether the send still waits for its answer when the wipe stops the chat.
+    bool sendUnderWayAtStop;
 };
+
+bool quiet() {
+    return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
+}
 
 /// The earlier user signed in. At the next start the search for the backend still runs, and a support message that was
 /// sent as its page closed still waits for the chat server's answer, when the user chooses to clear all data.
@@ -64,6 +71,12 @@ protected:
         page.reset();
     }
 
+    /// Until its first poll has ended.
+    void startTheUnreadPoller() {
+        run.read(supportUnreadProvider);
+        waitUntil([&] { return run.preferences->contains(SupportUnreadNotifier::lastSeenKey); });
+    }
+
     void releaseAll() {
         for (sandbox::HttpServer* server : stalled()) {
             server->setFault(Fault::none);
@@ -96,8 +109,16 @@ protected:
 TEST_P(ClearAllDataWithWorkUnderWay, NothingOfTheEarlierUserIsWrittenBack) {
     holdTheEndpointSearch();
     holdASend("the earlier user's question");
+    startTheUnreadPoller();
     bool released = false;
+    std::optional<qsizetype> chatRequestsAtTheStart;
+    std::optional<int> abandonedAtTheStop;
     log.onRecord([&](const LogRecord& record) {
+        if (record.message == "Clear-all: starting full wipe")
+            chatRequestsAtTheStart = desk.http().requests().size();
+        // The first line after the stop of the work.
+        if (record.message == "Clear-all: secure storage cleared")
+            abandonedAtTheStop = desk.abandonedReplies();
         if (!released && record.message == GetParam().after) {
             released = true;
             releaseAll();
@@ -108,7 +129,15 @@ TEST_P(ClearAllDataWithWorkUnderWay, NothingOfTheEarlierUserIsWrittenBack) {
     ASSERT_TRUE(released);
     EXPECT_EQ(system.exitCode, 0);
     // What was let go runs to its end before the process would.
-    waitUntil([] { return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs(); });
+    waitUntil(quiet);
+
+    // The chat server saw the send cut off, and nothing more came, not even a poll when its time had come.
+    EXPECT_EQ(abandonedAtTheStop, GetParam().sendUnderWayAtStop ? 1 : 0);
+    log.clear();
+    run.clock.advance(150s); // when the unread count polls again after a poll that succeeded
+    waitUntil(quiet);
+    EXPECT_EQ(desk.http().requests().size(), chatRequestsAtTheStart);
+    EXPECT_THAT(log.messages().filter("Support unread"), testing::IsEmpty()) << "it polled";
 
     // What the restarted app finds.
     SecureStorage store(SecureStorage::defaultPath());
@@ -123,10 +152,10 @@ TEST_P(ClearAllDataWithWorkUnderWay, NothingOfTheEarlierUserIsWrittenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClearAllDataWithWorkUnderWay,
-                         testing::Values(Release{"atTheStart", "Clear-all: starting full wipe"},
-                                         Release{"afterTheSecureStore", "Clear-all: secure storage cleared"},
-                                         Release{"afterThePreferences", "Clear-all: preferences cleared"},
-                                         Release{"beforeTheRestart", "Clear-all: done, restarting"}),
+                         testing::Values(Release{"atTheStart", "Clear-all: starting full wipe", false},
+                                         Release{"afterTheSecureStore", "Clear-all: secure storage cleared", true},
+                                         Release{"afterThePreferences", "Clear-all: preferences cleared", true},
+                                         Release{"beforeTheRestart", "Clear-all: done, restarting", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

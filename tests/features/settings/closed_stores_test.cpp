@@ -1,9 +1,13 @@
 #include "core/appwrite/encrypted_cookie_storage.h"
+#include "core/device/device_identity.h"
 #include "core/device/windows_dpapi.h"
+#include "core/storage/auth_folder.h"
 #include "core/storage/secure_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
+#include "support/backend/backend_installs.h"
 #include "support/core/log_recorder.h"
 #include "support/environment.h"
+#include "support/manual_clock.h"
 #include "support/waiting.h"
 
 #include <QDir>
@@ -79,6 +83,34 @@ TEST_P(ClosedStore, RefusesEveryLaterWriteWithAWarningAndLeavesItsFiles) {
 
 INSTANTIATE_TEST_SUITE_P(, ClosedStore, testing::Values(secureStore, authStorage, chatBoxes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// A device binding that first asks for the id during the wipe, on a machine without an id of its own.
+TEST(ClosedAuthStorage, KeepsNoNewDeviceIdButTheRunStillHasOne) {
+    const BackendInstalls installs;
+    ManualClock clock;
+    await(SecureAuthStorage::install(clock, std::make_shared<SecureStorage>(SecureStorage::defaultPath())));
+    ASSERT_TRUE(SecureAuthStorage::installedStorage);
+    DeviceIdentity::Sources sources = DeviceIdentity::systemSources();
+    sources.machineId = [] { return std::nullopt; };
+    const QString file = authFolder() + "/device.id";
+    const auto idOfARun = [&] { return await(DeviceIdentity(sources).get()); };
+
+    const auto whileOpen = idOfARun();
+    EXPECT_TRUE(whileOpen);
+    EXPECT_EQ(idOfARun(), whileOpen) << "kept in " << file.toStdString();
+    ASSERT_TRUE(QFile::remove(file));
+
+    LogRecorder log;
+    await(SecureAuthStorage::installedStorage->close());
+    DeviceIdentity identity(sources);
+    const auto whileClosed = await(identity.get());
+    settleBackground();
+    ASSERT_TRUE(whileClosed);
+    EXPECT_NE(whileClosed, whileOpen);
+    EXPECT_EQ(await(identity.get()), whileClosed);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(log.messages(LoggerLevel::warning).filter("refusing a write of device.id").isEmpty());
+}
 
 } // namespace
 } // namespace zz::test

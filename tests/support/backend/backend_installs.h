@@ -4,6 +4,7 @@
 #include "core/appwrite/app_trust_store.h"
 #include "core/appwrite/sealed_gateway.h"
 #include "core/appwrite/secure_auth_storage.h"
+#include "core/device/device_identity.h"
 
 namespace zz::test {
 
@@ -18,6 +19,7 @@ struct BackendInstalls {
         AppTrustStore::context.reset();
         SealedGateway::serverKey.reset();
         SecureAuthStorage::installedStorage.reset();
+        DeviceIdentity::installedWriter = nullptr;
     }
 };
 

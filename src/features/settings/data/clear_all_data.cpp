@@ -19,6 +19,7 @@
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/notice/notifier/notice_document_notifier.h"
 #include "features/support/notifier/chat_environment.h"
+#include "features/support/notifier/support_unread_notifier.h"
 #include "features/support/support_chat_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "platform/known_folders.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr Duration disconnectLimit = 5s;
 /// How long a cancelled update download may take to close its file.
 constexpr Duration downloadStopLimit = 5s;
+/// How long the chat's cancelled requests may take to end.
+constexpr Duration chatStopLimit = 5s;
 /// What the old database was called, with the files that it kept beside itself.
 const QStringList legacyDatabaseFiles{"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"};
 
@@ -135,9 +138,8 @@ Task<> closeStores(Scope scope) {
 }
 
 /// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
-/// searches no more and the services run on a client without an endpoint), the notice polling and the update download.
-/// The chat's socket lives only while its page is shown, and sends that outlive it find their store closed: they write
-/// nothing back.
+/// searches no more and the services run on a client without an endpoint), the notice polling, the chat (its unread
+/// polling, its socket and its sends, also those that outlived their page) and the update download.
 Task<> stopWork(Scope scope) {
     stopPart("Clear-all: stopping the backend link failed: ", [scope] {
         scope.set(appwriteOfflineModeProvider, true);
@@ -147,6 +149,13 @@ Task<> stopWork(Scope scope) {
     if (scope.exists(noticeDocumentProvider))
         stopPart("Clear-all: stopping the notices failed: ",
                  [scope] { scope.notifier(noticeDocumentProvider).stop(); });
+    if (scope.exists(supportUnreadProvider))
+        stopPart("Clear-all: stopping the support polling failed: ",
+                 [scope] { scope.notifier(supportUnreadProvider).stop(); });
+    // Built by the closing of the stores, so a chat that starts later reaches the server no more either.
+    co_await closePart("Clear-all: stopping the chat failed: ", [scope] {
+        return timeout(*scope.read(clockProvider), chatStopLimit, scope.read(chatEnvironmentProvider).server.stop());
+    });
     if (scope.exists(updateDownloaderProvider))
         co_await closePart("Clear-all: stopping the update download failed: ", [scope] {
             return timeout(*scope.read(clockProvider), downloadStopLimit,

@@ -51,7 +51,14 @@ Task<> SupportUnreadNotifier::refreshAfterBuild() {
     co_await refresh();
 }
 
+void SupportUnreadNotifier::stop() {
+    stopped_ = true;
+    nextPoll_.cancel();
+}
+
 void SupportUnreadNotifier::scheduleNextPoll() {
+    if (stopped_)
+        return;
     const Duration delay = pollDelays[std::min(size_t(failuresInARow_), pollDelays.size() - 1)];
     nextPoll_ = ref().read(clockProvider)->after(delay, [this] { detach(pollAndSchedule(), "support poll"); });
 }
@@ -88,6 +95,8 @@ Task<std::optional<SupportUnreadNotifier::ConversationState>> SupportUnreadNotif
 }
 
 Task<> SupportUnreadNotifier::refresh() {
+    if (stopped_)
+        co_return;
     try {
         const auto state = co_await fetchState();
         failuresInARow_ = 0;

@@ -17,6 +17,8 @@ public:
     // Neither ever fails.
     Task<> refresh();
     Task<> markAllRead();
+    /// It polls no more for the rest of the run. For the end of the process.
+    void stop();
 
 private:
     struct ConversationState {
@@ -35,6 +37,7 @@ private:
 
     Timer nextPoll_;
     int failuresInARow_ = 0;
+    bool stopped_ = false;
 };
 
 extern const NotifierProvider<SupportUnreadNotifier> supportUnreadProvider;
