@@ -30,7 +30,7 @@ struct CoreReply {
     std::optional<std::string> text;
     /// Returns a null pointer in place of doing the work.
     bool null = false;
-    /// Blocks, before the work, until `release`.
+    /// Blocks, before the work, until `release`. A "start" has read its file by then.
     bool hold = false;
     /// Does the work but posts no status: the test posts what it likes, when it likes.
     bool silent = false;

@@ -78,12 +78,13 @@ StandInCore::Reply StandInCore::generateConfig(const std::string& path) {
 }
 
 StandInCore::Reply StandInCore::start(const std::string& path, int disableMemoryLimit) {
+    // First, as the real core does: a start that is held has its document, and the file may go meanwhile.
+    std::string text = readText(path).value_or("");
     return call("start", {path, std::to_string(disableMemoryLimit)}, [&]() -> std::string {
         if (!state_.statusPort)
             return "not set up";
         if (state_.running)
             return "already started";
-        std::string text = readText(path).value_or("");
         const auto config = parseConfig(text);
         if (!config)
             return "invalid configuration";

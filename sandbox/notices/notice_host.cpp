@@ -6,6 +6,7 @@
 #include <openssl/core_names.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 
 namespace zz::sandbox {
@@ -24,6 +25,8 @@ const unsigned char* raw(const QByteArray& bytes) {
     return reinterpret_cast<const unsigned char*>(bytes.constData());
 }
 
+constexpr int nonceSize = 12;
+
 QByteArray randomBytes(int count) {
     QByteArray bytes(count, 0);
     require(RAND_bytes(raw(bytes), count) == 1);
@@ -34,6 +37,12 @@ QByteArray randomBytes(int count) {
 
 NoticePublisher::NoticePublisher() : signingKey_(EVP_EC_gen("P-256"), EVP_PKEY_free), aesKey_(randomBytes(32)) {
     require(bool(signingKey_));
+}
+
+NoticePublisher::NoticePublisher(const QByteArray& signingKeyPem, QByteArray aesKey) : aesKey_(std::move(aesKey)) {
+    const std::shared_ptr<BIO> text(BIO_new_mem_buf(signingKeyPem.constData(), int(signingKeyPem.size())), BIO_free);
+    signingKey_.reset(PEM_read_bio_PrivateKey(text.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    require(signingKey_ && EVP_PKEY_is_a(signingKey_.get(), "EC") && aesKey_.size() == 32);
 }
 
 QByteArray NoticePublisher::sign(const QByteArray& text) const {
@@ -52,8 +61,12 @@ QByteArray NoticePublisher::sign(const QByteArray& text) const {
 }
 
 QByteArray NoticePublisher::encrypt(const QByteArray& text) const {
+    return encrypt(text, randomBytes(nonceSize));
+}
+
+QByteArray NoticePublisher::encrypt(const QByteArray& text, const QByteArray& nonce) const {
+    require(nonce.size() == nonceSize);
     const QByteArray magic = "QZN1";
-    const QByteArray nonce = randomBytes(12);
     QByteArray cipher(text.size(), 0);
     QByteArray tag(16, 0);
     int size = 0;

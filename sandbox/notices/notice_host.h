@@ -1,5 +1,5 @@
-/// A web host with a notice document on it, and the publisher who signs and encrypts one with keys made at its start.
-/// Its `server` can be told to misbehave.
+/// A web host with a notice document on it, and the publisher who signs and encrypts one, with keys made at its start
+/// or given to it. Its `server` can be told to misbehave.
 #pragma once
 
 #include "sandbox/server/http_server.h"
@@ -11,9 +11,14 @@ namespace zz::sandbox {
 class NoticePublisher {
 public:
     NoticePublisher();
+    /// With a P-256 key as PEM text, and the raw AES key.
+    NoticePublisher(const QByteArray& signingKeyPem, QByteArray aesKey);
 
     QByteArray sign(const QByteArray& text) const;
     QByteArray encrypt(const QByteArray& text) const;
+    /// With a nonce of 12 bytes that the caller gives, so that the same text gives the same bytes, as a fuzzer needs
+    /// to replay an input. A real publisher never uses a nonce twice.
+    QByteArray encrypt(const QByteArray& text, const QByteArray& nonce) const;
 
     QByteArray publicKeyText() const;
     QByteArray aesKeyText() const { return aesKey_.toBase64(); }

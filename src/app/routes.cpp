@@ -49,11 +49,16 @@ std::vector<Route> routes() {
     return table;
 }
 
-std::optional<QString> redirect(const Scope& scope, const Location& location) {
+/// Until the intro is completed, every page waits behind it; the latest one asked for, as by a link, opens after it.
+std::optional<QString> redirect(const Scope& scope, const Location& location, QString& afterIntro) {
     const bool atIntro = location.path == introPath;
     if (scope.read(introNotifierProvider))
-        return atIntro ? std::optional<QString>(homePath) : std::nullopt;
-    return atIntro ? std::nullopt : std::optional<QString>(introPath);
+        return atIntro ? std::optional<QString>(std::exchange(afterIntro, homePath)) : std::nullopt;
+    if (atIntro)
+        return std::nullopt;
+    if (hasRoute(location.path))
+        afterIntro = location.toString();
+    return introPath;
 }
 
 } // namespace
@@ -61,7 +66,8 @@ std::optional<QString> redirect(const Scope& scope, const Location& location) {
 RouteTable routeTable(const Scope& scope) {
     return {.routes = routes(),
             .shell = [](Node pages) { return view<AdaptiveRootScaffold>(std::move(pages)); },
-            .redirect = [scope](const Location& location) { return redirect(scope, location); }};
+            .redirect = [scope, afterIntro = std::make_shared<QString>(homePath)](
+                            const Location& location) { return redirect(scope, location, *afterIntro); }};
 }
 
 bool hasRoute(const QString& path) {

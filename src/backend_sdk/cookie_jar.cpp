@@ -103,7 +103,16 @@ public:
         std::vector<Task<>> rewrites{rewriteWithoutSessions(domainsKey, parseDomainsEntry)};
         for (const QString& host : hosts)
             rewrites.push_back(rewriteWithoutSessions(host, parseHostEntry));
-        co_await allOf(rewrites);
+        const Result<void> rewritten = co_await attempt(allOf(rewrites));
+        // A kill between a host's entry and the index leaves an entry that no index names.
+        co_await storage_->changeEach([now = now()](const QString& text) -> std::optional<QString> {
+            std::optional<CookiesByPath> entry = parseHostEntry(text);
+            if (!entry || !dropSessionCookies(*entry))
+                return std::nullopt;
+            return formatEntry(*entry, now);
+        });
+        if (!rewritten)
+            std::rethrow_exception(rewritten.error());
     }
 
 private:

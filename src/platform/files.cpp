@@ -15,6 +15,16 @@ void createFolders(const QString& path) {
         throw FileSystemException("Cannot create folder", path, error.value());
 }
 
+bool removeStrayEntry(const QString& path) {
+    const std::filesystem::path name = QFileInfo(path).filesystemAbsoluteFilePath();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
+    if (error || !(std::filesystem::is_directory(status) || std::filesystem::is_other(status)))
+        return false;
+    // A folder goes only when empty.
+    return std::filesystem::remove(name, error) && !error;
+}
+
 namespace {
 
 struct {
@@ -58,6 +68,12 @@ void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess
         try {
             replaceFile(temporary, path);
         } catch (const FileSystemException&) {
+            // No file can replace a folder, so a junction or a folder link at the name refuses the rename.
+            if (removeFolderLink(path)) {
+                reportReplacedLink(path);
+                replaceFile(temporary, path);
+                return;
+            }
             if (refused == RefusedRename::fail)
                 throw;
             writeFlushed(path, OutputFile::Mode::truncate, content, access);

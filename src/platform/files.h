@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 
 #include <functional>
 #include <optional>
@@ -26,9 +27,19 @@ enum class FileAccess {
 /// The whole file, or nothing when it does not exist. A file that exists and cannot be read throws.
 std::optional<QByteArray> readFile(const QString& path);
 
+/// Opens `file`, which is named already, for reading, as a plain file only: a special file at its name (a fifo, which
+/// would hold the open until its other end opens) fails at once, as does a missing one.
+void openForReading(QFile& file);
+
 /// Where `writeFileAtomically` prepares the new content.
 inline QString temporaryNameOf(const QString& path) {
     return path + ".tmp";
+}
+
+/// The file that the temporary file at `path` would replace, or `path` itself when it names none.
+inline QString finalNameOf(const QString& path) {
+    const QString suffix = temporaryNameOf({});
+    return path.endsWith(suffix) ? path.chopped(suffix.size()) : path;
 }
 
 /// What `writeFileAtomically` does when the rename over `path` is refused, as while a scanner holds the file.
@@ -53,8 +64,26 @@ bool isLink(const QString& path);
 /// Gives false when there was no such file.
 bool removeFile(const QString& path);
 
+/// Removes what stands at `path` in the place of a file, where that is safe: an empty folder, or a special file such as
+/// a fifo. Never a plain file, a link's target or a folder with anything in it. Gives whether it removed something.
+bool removeStrayEntry(const QString& path);
+
+/// Removes a junction or a folder link that stands at `path`, never what it leads to. Gives false when none does.
+bool removeFolderLink(const QString& path);
+
 /// Creates the folder and its missing parents.
 void createFolders(const QString& path);
+
+/// Tells a file from every other on the machine for as long as it exists, whatever its name: its device and inode, or
+/// its volume and file index on Windows. A file that is renamed keeps it; one put in its place has another.
+struct FileIdentity {
+    quint64 volume = 0;
+    quint64 index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the file that `file` has open.
+FileIdentity identityOf(const QFile& file);
 
 /// Who hears of each link that `OutputFile` found where its file should be, and replaced. Set it once, early: it may be
 /// called from any thread, also while it is being called.

@@ -23,7 +23,8 @@ void scheduleRelaunch(const QString& executable);
 /// Lets another process bring its window to the front in this one's stead. Does nothing on Linux.
 void yieldForeground();
 
-/// Ends the process at once. No destructor runs, so a thread that is still at work cannot hold it up or crash it.
+/// Ends the process at once. No destructor runs, on Windows not even those of the libraries, so a thread that is still
+/// at work, or waiting, cannot hold it up or crash it.
 [[noreturn]] void exitProcess(int code);
 
 } // namespace zz::platform

@@ -3,7 +3,6 @@
 #include "platform/process.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -18,14 +17,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto lockFileName = "/instance.lock";
-constexpr auto channelFileName = "/instance.channel";
+constexpr auto lockFileName = "instance.lock";
+constexpr auto channelFileName = "instance.channel";
 constexpr auto claimTimeout = 5s;
 constexpr auto claimPause = 50ms;
 constexpr int answerTimeoutMs = 5000;
 constexpr qint64 longestLine = 512 * 1024;
 
+/// Opens one of the instance's own files. What stands at its name and can go safely, such as an empty folder or a
+/// fifo, is replaced once: it holds nothing, and would keep every start from telling that another runs.
+void openOwnFile(std::optional<OutputFile>& file, const QString& path, OutputFile::Mode mode, FileAccess access) {
+    try {
+        file.emplace(path, mode, access);
+    } catch (const FileSystemException&) {
+        if (!removeStrayEntry(path))
+            throw;
+        file.emplace(path, mode, access);
+    }
+}
+
 } // namespace
+
+QStringList SingleInstance::fileNames() {
+    return {lockFileName, channelFileName};
+}
 
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {}
 
@@ -35,8 +50,10 @@ SingleInstance::Claim SingleInstance::claim(const QString& message) {
     // The other process may be just starting or just ending, so keep trying both ways.
     for (const QDeadlineTimer deadline(claimTimeout); !deadline.hasExpired(); QThread::msleep(claimPause.count())) {
         if (lock()) {
-            if (!lockProblem_)
-                listen();
+            // Without the lock, only the channel tells that another one runs.
+            if (lockProblem_ && send(message))
+                return Claim::handedOver;
+            listen();
             return Claim::first;
         }
         if (send(message)) {
@@ -50,7 +67,7 @@ bool SingleInstance::lock() {
     try {
         if (!lock_) {
             createFolders(folder_);
-            lock_.emplace(folder_ + lockFileName, OutputFile::Mode::append, FileAccess::ownerOnly);
+            openOwnFile(lock_, folder_ + u'/' + lockFileName, OutputFile::Mode::append, FileAccess::ownerOnly);
         }
         return lock_->tryLock();
     } catch (const FileSystemException& error) {
@@ -79,7 +96,9 @@ void SingleInstance::listen() {
     if (!server_->listen(name))
         return;
     try {
-        OutputFile(folder_ + channelFileName, OutputFile::Mode::truncate).write(server_->fullServerName().toUtf8());
+        std::optional<OutputFile> channel;
+        openOwnFile(channel, folder_ + u'/' + channelFileName, OutputFile::Mode::truncate, FileAccess::inherited);
+        channel->write(server_->fullServerName().toUtf8());
     } catch (const FileSystemException&) {
         // Later starts cannot reach this one, and give up waiting for an answer.
     }
@@ -103,11 +122,15 @@ void SingleInstance::deliverPending() {
 }
 
 bool SingleInstance::send(const QString& message) const {
-    QFile channel(folder_ + channelFileName);
-    if (!channel.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> channel;
+    try {
+        channel = readFile(folder_ + u'/' + channelFileName); // which waits on no fifo
+    } catch (const FileSystemException&) {
         return false;
-    const QString name = QString::fromUtf8(channel.readAll());
-    channel.close();
+    }
+    if (!channel)
+        return false;
+    const QString name = QString::fromUtf8(*channel);
 
     QLocalSocket socket;
     socket.connectToServer(name);

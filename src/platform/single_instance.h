@@ -2,7 +2,8 @@
 ///
 /// A lock that the system holds on a file decides who is first, and drops it however the process ends. The first
 /// listens on a local socket (a named pipe on Windows) that only its user may open. The socket's name is random and is
-/// kept beside the lock, so no other user can take it in advance.
+/// kept beside the lock, so no other user can take it in advance. Where no lock can be made, that socket alone tells a
+/// later start that one runs.
 #pragma once
 
 #include "platform/files.h"
@@ -21,7 +22,8 @@ namespace zz::platform {
 class SingleInstance {
 public:
     enum class Claim {
-        /// This process is the one that runs. Also when the lock cannot be made at all: the app must still start.
+        /// This process is the one that runs. Also when the lock cannot be made at all and no other answers: the app
+        /// must still start.
         first,
         /// Another one runs and has taken the message.
         handedOver,
@@ -39,6 +41,9 @@ public:
 
     /// `handler` gets the message of every later start, beginning with those that came before this call.
     void onMessage(std::function<void(const QString&)> handler);
+
+    /// The files that it keeps in the folder. They hold nothing of the user's.
+    static QStringList fileNames();
 
     /// Why the lock could not be made, when `claim` gave `first` for that reason.
     const std::optional<QString>& lockProblem() const { return lockProblem_; }

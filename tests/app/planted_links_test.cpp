@@ -1,5 +1,5 @@
 /// A link planted in the app's folders in the place of any file that it writes takes no write elsewhere: what it led
-/// to stays as it was, and nothing is created where it led nowhere.
+/// to stays as it was, and nothing is created where it led nowhere. So with a second name given to a file elsewhere.
 
 #include "app_fixture.h"
 #include "core/directories/app_directories.h"
@@ -73,20 +73,24 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
     for (const QString& file : written)
         contents << readFile(file);
     const QString outside = homePath("outside");
-    for (const bool toExistingFiles : {true, false}) {
-        SCOPED_TRACE(toExistingFiles ? "links to existing files" : "links that lead nowhere");
+    enum class Planted { links, linksToNowhere, hardLinks };
+    for (const Planted planted : {Planted::links, Planted::linksToNowhere, Planted::hardLinks}) {
+        SCOPED_TRACE(int(planted));
         removeAppFolders();
         QDir(outside).removeRecursively();
         QDir().mkpath(outside);
         QMap<QString, QByteArray> targets;
         for (qsizetype i = 0; i < written.size(); ++i) {
             const QString target = outside + "/victim-" + QString::number(i);
-            if (toExistingFiles) {
+            if (planted != Planted::linksToNowhere) {
                 targets[target] = contents[i];
                 writeFile(target, contents[i]);
             }
             QDir().mkpath(QFileInfo(written[i]).path());
-            plantLink(written[i], target);
+            if (planted == Planted::hardLinks)
+                plantHardLink(written[i], target);
+            else
+                plantLink(written[i], target);
         }
 
         liveOnce(world, t);
@@ -99,9 +103,11 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
             EXPECT_EQ(readFile(target), content) << target.toStdString();
         const QString log = QString::fromUtf8(readFile(applicationSupportFolder() + "/app.log"));
         for (const QString& name : everyStart) {
+            // The start first renames the last app.log aside, which takes a second name along and writes nothing.
+            const bool movedAside = planted == Planted::hardLinks && name == "app.log";
             const QString warning =
                 sanitizeForLog(LoggerController::replacedLinkWarning(applicationSupportFolder() + '/' + name));
-            EXPECT_EQ(log.count(warning + '\n'), 1) << name.toStdString();
+            EXPECT_EQ(log.count(warning + '\n'), movedAside ? 0 : 1) << name.toStdString();
         }
     }
 }

@@ -92,5 +92,29 @@ ZZ_SCENE(home) {
     app.snapshot("home-failure");
 }
 
+// A laptop of 1280 x 800 at 150 %, less its taskbar, is lower than the smallest window with its frame: the window keeps
+// to the screen, and its pages scroll. Once for each language.
+ZZ_SCENE(lowScreen) {
+    if (variant.size != ui::minimumWindowSize)
+        return;
+    const QRect area(0, 0, 853, 493);
+    sandbox::DemoWorld world;
+    world.setFault(Fault::refuse);
+    AppRun app(world, {.variant = variant, .showIntro = true, .screens = {area}});
+    const QRect frame = app.host().geometry().marginsAdded(app.window().frame());
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+    EXPECT_EQ(frame.height(), area.height());
+    const auto& t = bootT.bootstrap;
+    app.runUntilShown(t.screen.noInternet());
+    app.snapshot("low-gate");
+
+    app.click(t.screen.skipOffline());
+    app.runUntilShown(app.t().intro.start());
+    app.snapshot("low-intro");
+    app.click(app.t().intro.start());
+    app.runUntil([&] { return app.location() == "/"; });
+    app.snapshot("low-home");
+}
+
 } // namespace
 } // namespace zz::test

@@ -183,12 +183,11 @@ TEST_F(Shell, EveryScreenCanBeWalkedByTabWithAVisibleFocusAndNamedControls) {
          {t.settings.general.locale(), t.settings.general.region(), t.intro.start()}},
         {"gate",
          {},
-         [&](AppRun& app) {
-             world.service.setFault(Fault::refuse);
-             app.runUntilShown(t.bootstrap.errors.connectionFailed());
-         },
+         [&](AppRun& app) { app.runUntilShown(t.bootstrap.errors.connectionFailed()); },
          {t.bootstrap.retry(), t.bootstrap.launchAsIs(), t.bootstrap.screen.skipOffline(),
-          t.bootstrap.netErrorBlock.clearRestart()}},
+          t.bootstrap.netErrorBlock.clearRestart()},
+         // Before the start, so that no connection is under way when the backend stops listening.
+         [&] { world.service.setFault(Fault::refuse); }},
         {"home",
          {},
          [](AppRun& app) { app.reachHome(); },
@@ -455,7 +454,7 @@ TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
     AppRun app(world);
     app.passGate();
     const QRect area = app.host().screen()->availableGeometry();
-    const QMargins frame = app.host().windowHandle()->frameMargins();
+    const QMargins frame = app.window().frame();
     const QRect onScreen(area.topLeft() + QPoint(frame.left(), frame.top()) + QPoint(20, 20), ui::minimumWindowSize);
     app.host().setGeometry(onScreen);
     app.host().hide();
@@ -496,6 +495,23 @@ TEST_F(Shell, ALinkHandedOverAtTheGateOpensOnceTheShellIsUp) {
     app.passGate();
     app.runUntil([&] { return app.location() == "/settings"; });
     EXPECT_TRUE(app.shows(t.settings.general.sectionTitle()));
+}
+
+// On a first start the intro comes first, and the link after it.
+TEST_F(Shell, ALinkHandedOverAtTheGateOnAFirstStartOpensAfterTheIntro) {
+    world.setFault(Fault::refuse);
+    AppRun app(world, {.showIntro = true});
+    app.runUntilShown(t.bootstrap.screen.noInternet());
+    app.secondStart("zizuvidezez://login");
+
+    world.setFault(Fault::none);
+    app.press(Qt::Key_Return);
+    app.passGate();
+    app.runUntilShown(t.intro.start());
+    EXPECT_EQ(app.location(), "/intro");
+    app.click(t.intro.start());
+    app.runUntil([&] { return app.location() == "/login"; });
+    EXPECT_TRUE(app.shows(t.auth.login.email()));
 }
 
 TEST_F(Shell, TheAccountDestinationLeadsToTheSignInOrTheProfile) {

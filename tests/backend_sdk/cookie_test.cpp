@@ -83,11 +83,14 @@ TEST_F(Jar, RemovesTheSessionFromEveryHost) {
     save("https://a.test", "a_session_p=1,a_session_p_legacy=1,keep=2,a_session_d=1; Domain=a.test");
     storage->entries["b.test"] = storage->entries["c.test"] = storage->entries["a.test"];
     storage->entries[".index"] = R"(["a.test","b.test","c.test"])";
+    // As a kill between the entry and the index leaves it.
+    storage->entries["d.test"] = storage->entries["a.test"];
     storage->unwritable = {"a.test"};
 
     EXPECT_THROW(await(jar->removeSessionCookies()), Error);
     EXPECT_EQ(sent("https://a.test"), "keep=2");
     EXPECT_FALSE(storage->entries["c.test"].contains("a_session_"));
+    EXPECT_EQ(storage->entries["d.test"], R"({"/":{"keep":"keep=2;_crt=1768478400"}})");
 
     storage->unwritable = {};
     await(jar->removeSessionCookies());

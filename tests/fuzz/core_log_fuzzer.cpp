@@ -1,6 +1,7 @@
 /// The core's log file, written in pieces of any size: the lines kept are the last lines of the whole file, but for the
 /// lines still being written at a read, across characters and line breaks cut in two, a first read of a long file, and
-/// a file replaced by another of any length. An empty file read from its beginning shows nothing. Any line parses.
+/// a file replaced by another of any length, or written anew shorter. An empty file read from its beginning shows
+/// nothing. Only a file that is not UTF-8 fails a read. Any line parses.
 
 #include "features/log/data/log_parser.h"
 #include "singbox/service/log_tail.h"
@@ -113,6 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QTemporaryDir folder;
     const QString path = folder.filePath("box.log");
+    const QString aside = folder.filePath("box.log.1");
     FuzzedDataProvider input(data, size);
     const std::string first = input.ConsumeRandomLengthString();
     const std::string second = input.ConsumeRandomLengthString();
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LogTail tail;
     const auto lines = feed(tail, path, before, sizes);
+    require(lines || !decodeUtf8(before));
     if (!lines || !decodeUtf8(before))
         return 0;
     QStringList expected = lastLinesOf(*lines);
@@ -130,18 +133,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : tail.lines())
         checkParse(line);
 
-    // Moved aside and begun anew. The tail is told that the file went, as its follower tells it; a shorter file shows
-    // that by itself.
-    const bool told = sizes.remaining_bytes() > 0 && sizes.ConsumeBool();
-    if (!told && after.size() >= before.size())
-        return 0;
-    QFile::remove(path);
-    if (told) {
+    // Begun anew. The same file written anew shows that by itself only when it is shorter. Another file is only told
+    // apart for sure while the old one still exists, as a deleted file's identity may go to the next one: so it is
+    // either moved aside first, or the tail is told that the file went, as its follower tells it.
+    switch (sizes.ConsumeIntegralInRange(0, 2)) {
+    case 0:
+        if (after.size() >= before.size())
+            return 0;
+        break;
+    case 1:
+        QFile::remove(aside);
+        require(QFile::rename(path, aside));
+        break;
+    default:
+        QFile::remove(path);
         tail.restart();
         write(path, {}, QIODevice::WriteOnly | QIODevice::Truncate);
         require(tail.read(path).isEmpty() && tail.lines() == expected);
     }
     const auto newLines = feed(tail, path, after, sizes);
+    require(newLines || !decodeUtf8(after));
     if (!newLines || !decodeUtf8(after))
         return 0;
     expected += lastLinesOf(*newLines);

@@ -1,7 +1,7 @@
 /// Files that the app reads back, as a damaged disk may leave them: the preferences (migrated), an older
 /// installation's preferences (imported), the secure store, the Linux registry file, "master.key" and the cookie index
-/// in an auth folder. Each loads or gives its documented error, and what it then
-/// writes reads back the same.
+/// in an auth folder, "device.id", and the local socket's name that a later start reads. Each loads or gives its
+/// documented error, and what it then writes reads back the same.
 
 #include "async/clock.h"
 #include "backend_sdk/cookie_entry.h"
@@ -9,6 +9,7 @@
 #include "core/appwrite/auth/auth_dirs.h"
 #include "core/appwrite/auth/auth_entries.h"
 #include "core/appwrite/auth/master_key.h"
+#include "core/device/device_identity.h"
 #include "core/device/windows_dpapi.h"
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/preferences/preferences_json.h"
@@ -19,15 +20,19 @@
 #include "fuzz/require.h"
 #include "platform/data_protection.h"
 #include "platform/registry.h"
+#include "platform/single_instance.h"
 #include "support/waiting.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 
 #include <set>
 
@@ -238,6 +243,99 @@ void readIndex(const QByteArray& content, bool asFile) {
         require(*stamp == QFileInfo(entries.fileOf(indexKey)).lastModified());
 }
 
+QByteArray readBack(const QString& path) {
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+/// The device id from the file that keeps one for a machine without an id of its own: that of the text that the file
+/// holds, or, where it holds none, of a new one that the file then keeps. A machine id comes first and leaves the file
+/// alone. A later start gives the same id.
+void readDeviceId(const QByteArray& content, bool machineHasId) {
+    const QString authFolder = folder().filePath("device");
+    const QString path = authFolder + "/device.id";
+    writeFile(path, content);
+    const auto start = [&] {
+        DeviceIdentity identity(
+            {.machineId = [machineHasId] { return machineHasId ? std::optional<QString>("guid") : std::nullopt; },
+             .authFolder = [authFolder] { return authFolder; }});
+        return finish(identity.get());
+    };
+    const auto idOf = [](const QString& raw) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash((processSettings()->app.deviceIdPrefix + raw).toUtf8(), QCryptographicHash::Sha256)
+                .toHex());
+    };
+    const std::optional<QString> id = start();
+    const QString kept = decodeUtf8(readBack(path)).value_or(QString());
+    const QString held = decodeUtf8(content).value_or(QString()).trimmed();
+    if (machineHasId)
+        require(id == idOf("win:guid") && readBack(path) == content);
+    else if (!held.isEmpty())
+        require(id == idOf(held) && readBack(path) == content);
+    else
+        require(!QUuid::fromString(kept).isNull() && id == idOf(kept));
+    require(start() == id);
+}
+
+/// A first start that runs on a thread of its own, as it would in a process of its own, and keeps the messages of
+/// later starts.
+class FirstStart final : public QThread {
+public:
+    explicit FirstStart(QString folder) : folder_(std::move(folder)) {}
+
+    QStringList messages() const {
+        const QMutexLocker lock(&mutex_);
+        return messages_;
+    }
+
+    std::optional<platform::SingleInstance::Claim> claim() const {
+        const QMutexLocker lock(&mutex_);
+        return claim_;
+    }
+
+private:
+    void run() override {
+        platform::SingleInstance instance(folder_);
+        const platform::SingleInstance::Claim claim = instance.claim({});
+        instance.onMessage([this](const QString& message) {
+            const QMutexLocker lock(&mutex_);
+            messages_ << message;
+        });
+        {
+            const QMutexLocker lock(&mutex_);
+            claim_ = claim;
+        }
+        exec();
+    }
+
+    const QString folder_;
+    mutable QMutex mutex_;
+    std::optional<platform::SingleInstance::Claim> claim_;
+    QStringList messages_;
+};
+
+/// What an earlier run left as the socket's name, whatever it holds, gives way to that of the one that runs, so that
+/// a later start reads it and hands its link over.
+void readChannel(const QByteArray& content) {
+    const QString instanceFolder = folder().filePath("instance");
+    writeFile(instanceFolder + "/instance.channel", content);
+    FirstStart first(instanceFolder);
+    first.start();
+    while (!first.claim())
+        QThread::yieldCurrentThread();
+    require(first.claim() == platform::SingleInstance::Claim::first);
+
+    const QString link = "zizuvidezez://home";
+    require(platform::SingleInstance(instanceFolder).claim(link) == platform::SingleInstance::Claim::handedOver);
+    while (first.messages().isEmpty())
+        QThread::yieldCurrentThread();
+    require(first.messages() == QStringList{link});
+    first.quit();
+    first.wait();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -251,21 +349,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const QByteArray content(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
-    switch (data[0] % 9) {
+    const int row = data[0] % 12;
+    switch (row) {
     case 0:
         return readPreferences(content), 0;
     case 1:
     case 2:
-        return readSecureStore(content, data[0] % 9 == 1), 0;
+        return readSecureStore(content, row == 1), 0;
     case 3:
         return readRegistry(content), 0;
     case 4:
     case 5:
-        return readMasterKey(content, data[0] % 9 == 4), 0;
+        return readMasterKey(content, row == 4), 0;
     case 6:
     case 7:
-        return readIndex(content, data[0] % 9 == 7), 0;
-    default:
+        return readIndex(content, row == 7), 0;
+    case 8:
         return readLegacySettings(content), 0;
+    case 9:
+    case 10:
+        return readDeviceId(content, row == 10), 0;
+    default:
+        return readChannel(content), 0;
     }
 }

@@ -37,15 +37,37 @@ TEST(Files, AnOpenFileAppendsOrStartsAfreshAndHoldsItsLock) {
     OutputFile(path, OutputFile::Mode::append).write("and more");
     EXPECT_EQ(readFile(path), "kept and more");
 
-    OutputFile first(path, OutputFile::Mode::truncate);
-    EXPECT_EQ(readFile(path), QByteArray());
-    ASSERT_TRUE(first.tryLock());
     {
-        OutputFile second(path, OutputFile::Mode::append);
-        EXPECT_FALSE(second.tryLock());
+        OutputFile first(path, OutputFile::Mode::truncate);
+        EXPECT_EQ(readFile(path), QByteArray());
+        ASSERT_TRUE(first.tryLock());
+        {
+            OutputFile second(path, OutputFile::Mode::append);
+            EXPECT_FALSE(second.tryLock());
+        }
+        first.write("new");
     }
-    first.write("new");
+    // Read once the lock is gone: on Windows it keeps every other handle from reading.
     EXPECT_EQ(readFile(path), "new");
+}
+
+TEST(Files, ARenamedFileKeepsItsIdentityAndTheOneInItsPlaceHasAnother) {
+    const auto identity = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return identityOf(file);
+    };
+    const QString path = homePath("box.log");
+    const QString moved = homePath("box.prev.log");
+    test::writeFile(path, "first");
+    const FileIdentity first = identity(path);
+    test::writeFile(path, "first, written again");
+    EXPECT_EQ(identity(path), first);
+
+    ASSERT_TRUE(QFile::rename(path, moved));
+    test::writeFile(path, "second");
+    EXPECT_EQ(identity(moved), first);
+    EXPECT_NE(identity(path), first);
 }
 
 TEST(Files, AWriteReplacesALinkAtItsNameAndLeavesWhatItLedTo) {
@@ -57,17 +79,22 @@ TEST(Files, AWriteReplacesALinkAtItsNameAndLeavesWhatItLedTo) {
     const QString path = homePath("data/file");
     createFolders(homePath("data"));
 
+    enum class Planted { link, linkToNowhere, hardLink };
     for (const OutputFile::Mode mode : {OutputFile::Mode::truncate, OutputFile::Mode::append}) {
-        for (const bool targetExists : {true, false}) {
-            SCOPED_TRACE(QString("mode %1, target %2").arg(int(mode)).arg(targetExists).toStdString());
+        for (const Planted planted : {Planted::link, Planted::linkToNowhere, Planted::hardLink}) {
+            SCOPED_TRACE(QString("mode %1, planted %2").arg(int(mode)).arg(int(planted)).toStdString());
+            const bool targetExists = planted != Planted::linkToNowhere;
             QDir(outside).removeRecursively();
             createFolders(outside);
             if (targetExists)
                 test::writeFile(target, "someone else's");
-            test::plantLink(path, target);
+            if (planted == Planted::hardLink)
+                test::plantHardLink(path, target);
+            else
+                test::plantLink(path, target);
             replaced.clear();
             // Wine cannot tell a link that leads nowhere from no file.
-            if (targetExists)
+            if (planted == Planted::link)
                 EXPECT_TRUE(isLink(path));
 
             OutputFile(path, mode).write("ours");
@@ -83,6 +110,9 @@ TEST(Files, AWriteReplacesALinkAtItsNameAndLeavesWhatItLedTo) {
     }
 
     test::writeFile(target, "someone else's");
+    test::plantHardLink(path, target);
+    EXPECT_THROW(OutputFile(path, OutputFile::Mode::createNew), FileSystemException);
+    removeFile(path);
     test::plantLink(path, target);
     EXPECT_THROW(OutputFile(path, OutputFile::Mode::createNew), FileSystemException);
     EXPECT_EQ(test::readFile(target), "someone else's");

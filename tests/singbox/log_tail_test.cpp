@@ -124,6 +124,27 @@ TEST_F(CoreLog, AShorterFileIsReadFromItsBeginning) {
     EXPECT_THAT(tail.lines(), ElementsAre("a long first line", "short"));
 }
 
+TEST_F(CoreLog, AFileReplacedByALongerOneIsReadFromItsBeginning) {
+    const auto rename = [&] { ASSERT_TRUE(QFile::rename(path, homePath("box.prev.log"))); };
+    // The old file's length falls inside the fifth character of the Cyrillic line, whose bytes are no text alone.
+    const std::tuple<const char*, std::function<void()>, QString> cases[] = {
+        {"renamed and replaced", rename, "a longer new line"},
+        {"renamed and replaced", rename, "новый файл"},
+        {"written anew in place", [] {}, "новый файл"},
+    };
+    for (const auto& [how, moveAside, newLine] : cases) {
+        QFile::remove(path);
+        QFile::remove(homePath("box.prev.log"));
+        append("old line\n");
+        const Heard log(followLog(std::make_shared<LogTail>(), path, *container.read(clockProvider)));
+        moveAside();
+        writeFile(path, newLine.toUtf8() + '\n');
+        waitUntil([&] { return log.done || log.values.back().size() == 2; });
+        EXPECT_THAT(log.values.back(), ElementsAre("old line", newLine)) << how;
+        EXPECT_FALSE(log.done) << how << ": " << log.errors.join(", ").toStdString();
+    }
+}
+
 TEST_F(CoreLog, AMissingFileOrInvalidBytesEndTheStream) {
     const Heard missing(service->watchLogs(path));
     EXPECT_TRUE(missing.done && missing.errors.size() == 1);
@@ -134,6 +155,16 @@ TEST_F(CoreLog, AMissingFileOrInvalidBytesEndTheStream) {
     waitUntil([&] { return log.done; });
     EXPECT_THAT(log.values, ElementsAre(QStringList()));
     EXPECT_EQ(log.errors.size(), 1);
+
+    // A log so long that its first read begins after a line break, where a byte of no character stands.
+    QFile::remove(path);
+    QByteArray stray;
+    for (int number = 0; number < 8000; ++number)
+        stray += "\x80 line " + QByteArray::number(number) + '\n';
+    append(stray);
+    const Heard longLog(service->watchLogs(path));
+    waitUntil([&] { return longLog.done; });
+    EXPECT_EQ(longLog.errors.size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace zz::test {
@@ -122,12 +124,24 @@ void plantLink(const QString& link, const QString& target) {
         throw Error("cannot make a link at " + link);
 }
 
+void plantHardLink(const QString& link, const QString& target) {
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    if (!CreateHardLinkW(from.c_str(), to.c_str(), nullptr))
+        throw Error(QString("cannot make a hard link at %1: error %2").arg(link).arg(GetLastError()));
+}
+
 #else
 
 void plantLink(const QString& link, const QString& target) {
     QFile::remove(link);
     if (!QFile::link(target, link))
         throw Error("cannot make a link at " + link);
+}
+
+void plantHardLink(const QString& link, const QString& target) {
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
+        throw Error(QString("cannot make a hard link at %1: error %2").arg(link).arg(errno));
 }
 
 #endif

@@ -41,4 +41,7 @@ void writeFile(const QString& path, const QByteArray& content);
 /// follows without showing it as one.
 void plantLink(const QString& link, const QString& target);
 
+/// Gives the existing file `target` the second name `link`.
+void plantHardLink(const QString& link, const QString& target);
+
 } // namespace zz::test

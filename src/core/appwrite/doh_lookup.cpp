@@ -26,26 +26,6 @@ std::optional<QString> parseAddress(const QString& text) {
     return !address.isNull() && isPlain ? std::optional(address.toString()) : std::nullopt;
 }
 
-/// One record of the wrong shape discredits the whole answer.
-QStringList addressesIn(const QByteArray& body) {
-    const Json answer = parseJson(body).value_or(Json());
-    const Json& records = member(answer, "Answer");
-    if (!records.is_array())
-        return {};
-    QStringList addresses;
-    for (const Json& record : records) {
-        const Json& type = member(record, "type");
-        const Json& data = member(record, "data");
-        if (!record.is_object() || !(type.is_null() || asInteger(type)) || !(data.is_null() || data.is_string()))
-            return {};
-        if (data.is_null() || (asInteger(type) != recordA && asInteger(type) != recordAaaa))
-            continue;
-        if (const auto address = parseAddress(*asText(data)))
-            addresses << *address;
-    }
-    return addresses;
-}
-
 Task<QStringList> queryProvider(Clock& clock, QUrl url) {
     const Completer<> headArrived;
     const auto onHead = [headArrived](const net::HttpResponse& head) {
@@ -73,6 +53,25 @@ Task<QStringList> queryProvider(Clock& clock, QUrl url) {
 }
 
 } // namespace
+
+QStringList addressesIn(const QByteArray& body) {
+    const Json answer = parseJson(body).value_or(Json());
+    const Json& records = member(answer, "Answer");
+    if (!records.is_array())
+        return {};
+    QStringList addresses;
+    for (const Json& record : records) {
+        const Json& type = member(record, "type");
+        const Json& data = member(record, "data");
+        if (!record.is_object() || !(type.is_null() || asInteger(type)) || !(data.is_null() || data.is_string()))
+            return {};
+        if (data.is_null() || (asInteger(type) != recordA && asInteger(type) != recordAaaa))
+            continue;
+        if (const auto address = parseAddress(*asText(data)))
+            addresses << *address;
+    }
+    return addresses;
+}
 
 Task<QStringList> dohLookup(Clock& clock, BuildSettings::Backend settings, QString host) {
     std::vector<Task<QStringList>> queries;

@@ -11,4 +11,8 @@ namespace zz {
 /// Never fails and never logs: a failure is an empty list.
 Task<QStringList> dohLookup(Clock& clock, BuildSettings::Backend settings, QString host);
 
+/// The addresses of the A and AAAA records in a resolver's JSON answer, each written as QHostAddress writes it. One
+/// record of the wrong shape discredits the whole answer, which then gives none.
+QStringList addressesIn(const QByteArray& body);
+
 } // namespace zz

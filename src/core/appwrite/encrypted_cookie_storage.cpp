@@ -49,4 +49,10 @@ Task<> EncryptedCookieStorage::delete_(QString key) {
     return enqueue([key](const AuthEntries& entries) { entries.remove(key); });
 }
 
+Task<> EncryptedCookieStorage::changeEach(Change change) {
+    if (const ErrorPtr refused = gate_.refusal("a change of every entry"))
+        return failed(refused);
+    return enqueue([change](const AuthEntries& entries) { entries.changeEach(change); });
+}
+
 } // namespace zz

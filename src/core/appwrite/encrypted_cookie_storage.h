@@ -20,6 +20,8 @@ public:
     Task<> write(QString key, QString value) override;
     /// Never fails.
     Task<> delete_(QString key) override;
+    /// Fails as `write` does.
+    Task<> changeEach(Change change) override;
 
     QString fileOf(const QString& key) const { return entries_.fileOf(key); }
     /// A file of the folder that holds no entry, such as the device's id, written as it is and in turn with the

@@ -19,6 +19,32 @@ void LogPathResolver::rotate(const QString& file, const QString& previous, qint6
     }
 }
 
+void LogPathResolver::abandonCoreLogs() const {
+    const platform::OutputFile mark(abandonedCoreMark(), platform::OutputFile::Mode::truncate);
+}
+
+QStringList LogPathResolver::removeAbandonedCoreLogs() const {
+    QStringList removed;
+    if (!QFileInfo::exists(abandonedCoreMark()))
+        return removed;
+    bool removedAll = true;
+    for (const QString& file : {coreFile(), previousCoreFile()}) {
+        try {
+            if (platform::removeFile(file))
+                removed << QFileInfo(file).fileName();
+        } catch (const platform::FileSystemException&) {
+            removedAll = false;
+        }
+    }
+    try {
+        if (removedAll)
+            platform::removeFile(abandonedCoreMark());
+    } catch (const platform::FileSystemException&) {
+        // The next start tries again.
+    }
+    return removed;
+}
+
 const Provider<LogPathResolver> logPathResolverProvider("logPathResolver", [](Ref ref) {
     return LogPathResolver(ref.watch(appDirectoriesProvider).value().workingDir);
 });

@@ -3,6 +3,8 @@
 
 #include "core/state/provider.h"
 
+#include <QStringList>
+
 namespace zz {
 
 class LogPathResolver {
@@ -15,10 +17,18 @@ public:
     /// Written by the VPN core.
     QString coreFile() const { return directory_ + "/box.log"; }
     QString previousCoreFile() const { return directory_ + "/box.prev.log"; }
+    QString abandonedCoreMark() const { return directory_ + "/box.abandoned"; }
 
     /// Moves `file` over `previous` if it has at least `minBytes`. Errors are swallowed: no log is worth a failed
     /// start.
     static void rotate(const QString& file, const QString& previous, qint64 minBytes = 1);
+
+    /// For a run that ends while the core may still write its log, as when a wipe could not stop it in time: the mark
+    /// has the next start remove both of the core's logs (`removeAbandonedCoreLogs`). Throws `FileSystemException`.
+    void abandonCoreLogs() const;
+    /// At the start: both of the core's logs and the mark, if a run left the mark. Gives the names of the logs that
+    /// it removed. One that cannot be removed is skipped, and the mark then stays.
+    QStringList removeAbandonedCoreLogs() const;
 
     bool operator==(const LogPathResolver&) const = default;
 

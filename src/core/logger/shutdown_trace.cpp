@@ -49,7 +49,7 @@ std::optional<QString> readLastLine(const QString& file) {
 } // namespace
 
 void ShutdownTrace::init(const QString& supportFolder) {
-    const QString file = supportFolder + "/quit.log";
+    const QString file = supportFolder + '/' + fileName;
     trace = {};
     trace.previousLastLine = readLastLine(file);
     try {

@@ -10,6 +10,9 @@ namespace zz {
 
 class ShutdownTrace {
 public:
+    /// In the support folder.
+    static constexpr auto fileName = "quit.log";
+
     /// Judges the previous run, empties a file that has grown too long, and writes the start lines.
     static void init(const QString& supportFolder);
 

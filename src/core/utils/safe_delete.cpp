@@ -1,6 +1,7 @@
 #include "core/utils/safe_delete.h"
 
 #include "base/error.h"
+#include "platform/files.h"
 
 #include <QDir>
 
@@ -12,7 +13,8 @@ constexpr QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::Sys
 } // namespace
 
 bool isLink(const QFileInfo& entry) {
-    return entry.isSymLink() || entry.isJunction();
+    // The platform also tells a mount point, and a link that Wine follows without showing it.
+    return entry.isSymLink() || entry.isJunction() || platform::isLink(entry.filePath());
 }
 
 const QString& requireAbsolute(const QString& path) {

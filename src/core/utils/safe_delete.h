@@ -5,7 +5,7 @@
 
 namespace zz {
 
-/// A symbolic link, a junction or a shortcut.
+/// A symbolic link, a junction, a mount point or a shortcut.
 bool isLink(const QFileInfo& entry);
 
 /// Throws for an empty or relative path, which would name something in the working directory.

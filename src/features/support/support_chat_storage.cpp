@@ -119,6 +119,11 @@ int SupportChatStorage::migrateBoxes(const QString& from, const QString& to) {
     return moved;
 }
 
+bool SupportChatStorage::isStoreFile(const QString& name) {
+    const QString extension = helpdesk::boxFileExtension.toString();
+    return name.startsWith("chatwoot") && platform::finalNameOf(name).endsWith(extension);
+}
+
 Task<> SupportChatStorage::deleteLegacyBoxes() {
     try {
         co_await runInBackground([folder = directory()] {

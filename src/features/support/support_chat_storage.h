@@ -21,6 +21,9 @@ public:
 
     /// Never fails.
     static Task<> deleteLegacyBoxes();
+
+    /// Whether the store writes a file of this name into its folder: a box, or the temporary file of a box's write.
+    static bool isStoreFile(const QString& name);
 };
 
 } // namespace zz

@@ -33,8 +33,9 @@ QRect shiftedInto(QRect frame, const QRect& area) {
     return frame;
 }
 
+/// The smallest window yields to a screen that is smaller still: there the pages scroll in what is left.
 QSize frameSizeIn(QSize wanted, const QRect& area, QMargins frame, QSize minimum) {
-    return wanted.grownBy(frame).boundedTo(area.size()).expandedTo(minimum.grownBy(frame));
+    return wanted.expandedTo(minimum).grownBy(frame).boundedTo(area.size());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ int openFlags(OutputFile::Mode mode) {
     case OutputFile::Mode::createNew:
         return always | O_EXCL;
     case OutputFile::Mode::truncate:
-        return always | O_TRUNC;
+        return always; // emptied once it is known to be no other file's too
     case OutputFile::Mode::append:
         return always | O_APPEND;
     }
@@ -49,16 +49,51 @@ void flushFolderOf(const QString& path) {
     ::close(folder);
 }
 
-/// A link at the name is removed and made a plain file once; `O_EXCL` refuses one by itself.
+/// Opens a plain file only. A fifo would block the open until someone opened its other end, so nothing waits: a special
+/// file fails at once, as a file that cannot be made would.
+int openPlainFile(const QByteArray& name, int flags, mode_t mode, struct stat& status) {
+    const int file = ::open(name.constData(), flags | O_NONBLOCK, mode);
+    if (file < 0)
+        return file;
+    int code = 0;
+    if (::fstat(file, &status) != 0)
+        code = errno;
+    else if (!S_ISREG(status.st_mode))
+        code = ENXIO;
+    else if (::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0)
+        code = errno;
+    if (code == 0)
+        return file;
+    ::close(file);
+    errno = code;
+    return -1;
+}
+
+/// A link at the name, or a file that has other names too (a hard link), is removed and made a plain file once;
+/// `O_EXCL` refuses either by itself.
 int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access) {
     const QByteArray name = QFile::encodeName(path);
     for (bool replaced = false;; replaced = true) {
-        const int file =
-            ::open(name.constData(), openFlags(mode), access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode);
-        if (file >= 0)
+        struct stat status{};
+        const int file = openPlainFile(name, openFlags(mode),
+                                       access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode, status);
+        if (file >= 0 && status.st_nlink <= 1) {
+            if (mode == OutputFile::Mode::truncate && ::ftruncate(file, 0) != 0) {
+                const int code = errno;
+                ::close(file);
+                throw FileSystemException("Cannot empty file", path, code);
+            }
             return file;
-        if (errno != ELOOP || replaced || !isLink(path))
+        }
+        if (file >= 0) {
+            ::close(file);
+            if (replaced) {
+                errno = EMLINK;
+                fail("Cannot open file", path);
+            }
+        } else if (errno != ELOOP || replaced || !isLink(path)) {
             fail("Cannot open file", path);
+        }
         removeFile(path);
         reportReplacedLink(path);
     }
@@ -67,7 +102,8 @@ int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access
 } // namespace
 
 std::optional<QByteArray> readFile(const QString& path) {
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status{};
+    const int file = openPlainFile(QFile::encodeName(path), O_RDONLY | O_CLOEXEC, 0, status);
     if (file < 0) {
         if (wasMissing())
             return std::nullopt;
@@ -85,6 +121,17 @@ std::optional<QByteArray> readFile(const QString& path) {
     return content;
 }
 
+void openForReading(QFile& file) {
+    struct stat status{};
+    const int descriptor = openPlainFile(QFile::encodeName(file.fileName()), O_RDONLY | O_CLOEXEC, 0, status);
+    if (descriptor < 0)
+        fail("Cannot open file", file.fileName());
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw FileSystemException("Cannot open file", file.fileName(), EBADF);
+    }
+}
+
 void replaceFile(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail("Cannot replace file", to);
@@ -96,12 +143,24 @@ bool isLink(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+bool removeFolderLink(const QString& path) {
+    // A rename replaces a link itself here, so this is left only with one that another cause kept in place.
+    return isLink(path) && QFileInfo(path).isDir() && ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
 bool removeFile(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) == 0)
         return true;
     if (!wasMissing())
         fail("Cannot delete file", path);
     return false;
+}
+
+FileIdentity identityOf(const QFile& file) {
+    struct stat status{};
+    if (::fstat(file.handle(), &status) != 0)
+        fail("Cannot identify file", file.fileName());
+    return {.volume = status.st_dev, .index = status.st_ino};
 }
 
 OutputFile::OutputFile(QString path, Mode mode, FileAccess access)

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace zz::platform {
 
 QString executablePath() {
@@ -22,5 +25,10 @@ void scheduleRelaunch(const QString& executable) {
 }
 
 void yieldForeground() {}
+
+void exitProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 
 } // namespace zz::platform

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/windows/file_queries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 
 #include <windows.h>
 
+#include <io.h>
 #include <sddl.h>
 
 #include <array>
@@ -14,8 +16,31 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace zz::platform {
+
+bool systemAttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
+    return GetFileInformationByHandleEx(file, FileAttributeTagInfo, &information, sizeof information) != 0;
+}
+
+namespace {
+
+thread_local AttributeTagQuery attributeTagQuery;
+
+bool attributeTagOf(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
+    return attributeTagQuery ? attributeTagQuery(file, information) : systemAttributeTag(file, information);
+}
+
+} // namespace
+
+ScopedAttributeTagQuery::ScopedAttributeTagQuery(AttributeTagQuery query)
+    : previous_(std::exchange(attributeTagQuery, std::move(query))) {}
+
+ScopedAttributeTagQuery::~ScopedAttributeTagQuery() {
+    attributeTagQuery = std::move(previous_);
+}
+
 namespace {
 
 constexpr DWORD chunkSize = 64 * 1024;
@@ -110,29 +135,48 @@ enum class Found {
             ///< opened.
 };
 
-/// A link, a junction or a mount point shows itself by its attribute.
-/// Where links do not show themselves so (Wine follows those of the host in silence), the file that the system names
-/// must still be `path` in its folder.
-Found whatIsOpen(HANDLE file, const QString& path) {
-    FILE_ATTRIBUTE_TAG_INFO information{};
-    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &information, sizeof information))
-        fail("Cannot open file", path);
-    if ((information.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return IsReparseTagNameSurrogate(information.ReparseTag) ? Found::link : Found::served;
+/// Whether the file that the system names is `path` in its folder: where links do not show themselves so (Wine
+/// follows those of the host in silence), and where a filter serves what the name leads to. True where it cannot tell.
+bool isNamed(HANDLE file, const QString& path) {
     const QFileInfo asked(path);
     const HANDLE folder = CreateFileW(nativePath(asked.absolutePath()).c_str(), FILE_READ_ATTRIBUTES, shareEverything,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE)
-        return Found::file;
+        return true;
     const auto closeFolder = qScopeGuard([folder] { CloseHandle(folder); });
     const std::optional<std::wstring> folderPath = finalPathOf(folder);
     const std::optional<std::wstring> filePath = finalPathOf(file);
     if (!folderPath || !filePath)
-        return Found::file;
+        return true;
     std::wstring expected = *folderPath;
     if (!expected.ends_with(L'\\'))
         expected += L'\\';
-    return sameName(expected + asked.fileName().toStdWString(), *filePath) ? Found::file : Found::link;
+    return sameName(expected + asked.fileName().toStdWString(), *filePath);
+}
+
+/// What an open file is. A link, a junction or a mount point shows itself by its attribute; a file system or a
+/// redirector that cannot tell has none of them, and then only the name tells.
+Found whatIsOpen(HANDLE file, const QString& path) {
+    FILE_ATTRIBUTE_TAG_INFO information{};
+    if (attributeTagOf(file, information) && (information.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return IsReparseTagNameSurrogate(information.ReparseTag) ? Found::link : Found::served;
+    return isNamed(file, path) ? Found::file : Found::link;
+}
+
+/// Whether the file has other names too: a hard link, which writes in place would reach through.
+bool hasOtherNames(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileInformationByHandle(file, &information) && information.nNumberOfLinks > 1;
+}
+
+/// What an open file is, by every check: a served file that was reopened has been served already, by what its name
+/// now leads to.
+Found whatIsOpenForWriting(HANDLE file, const QString& path, bool reopened) {
+    Found found = whatIsOpen(file, path);
+    // The reopen follows whatever the name leads to by then, another served file among them: only its name tells.
+    if (found == Found::served && reopened)
+        found = isNamed(file, path) ? Found::file : Found::link;
+    return found == Found::file && hasOtherNames(file) ? Found::link : found;
 }
 
 /// Puts an empty plain file in the place of a link. A rename replaces the link itself, never what it leads to.
@@ -147,11 +191,7 @@ void replaceLink(const QString& path, SECURITY_ATTRIBUTES& attributes) {
         replaceFile(fresh, path);
     } catch (const FileSystemException&) {
         // No file can replace a folder, but removing a junction or a folder link leaves what it leads to.
-        const std::wstring native = nativePath(path);
-        const DWORD found = GetFileAttributesW(native.c_str());
-        const bool folderLink = found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-                                (found & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!folderLink || !RemoveDirectoryW(native.c_str())) {
+        if (!removeFolderLink(path)) {
             DeleteFileW(nativePath(fresh).c_str());
             throw;
         }
@@ -209,19 +249,16 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
                 }
             }
         }
-        Found found = Found::file;
-        try {
-            found = whatIsOpen(file, path);
-        } catch (const FileSystemException&) {
-            CloseHandle(file);
-            throw;
-        }
+        Found found = whatIsOpenForWriting(file, path, false);
         if (found == Found::served) {
+            // Opened so, the filter serves the file; what it serves is checked again, as the name may lead elsewhere
+            // by now.
             CloseHandle(file);
             file = CreateFileW(native.c_str(), rights, shareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                nullptr);
             if (file == INVALID_HANDLE_VALUE)
                 fail("Cannot open file", path);
+            found = whatIsOpenForWriting(file, path, true);
         }
         if (found != Found::link) {
             if (mode == OutputFile::Mode::truncate && !SetEndOfFile(file)) {
@@ -282,11 +319,14 @@ bool isLink(const QString& path) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const auto closeFile = qScopeGuard([file] { CloseHandle(file); });
-    try {
-        return whatIsOpen(file, path) == Found::link;
-    } catch (const FileSystemException&) {
-        return false;
-    }
+    return whatIsOpen(file, path) == Found::link;
+}
+
+bool removeFolderLink(const QString& path) {
+    const std::wstring native = nativePath(path);
+    const DWORD found = GetFileAttributesW(native.c_str());
+    return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0 && isLink(path) &&
+           RemoveDirectoryW(native.c_str());
 }
 
 bool removeFile(const QString& path) {
@@ -296,6 +336,22 @@ bool removeFile(const QString& path) {
     if (!wasMissing())
         fail("Cannot delete file", path);
     return false;
+}
+
+void openForReading(QFile& file) {
+    // Nothing in a folder of the file system is a pipe here: those have a namespace of their own.
+    if (!file.open(QIODevice::ReadOnly))
+        fail("Cannot open file", file.fileName());
+}
+
+FileIdentity identityOf(const QFile& file) {
+    // Qt gives the C runtime's descriptor of its own handle.
+    const auto handle = toHandle(_get_osfhandle(file.handle()));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information))
+        fail("Cannot identify file", file.fileName());
+    return {.volume = information.dwVolumeSerialNumber,
+            .index = quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
 }
 
 OutputFile::OutputFile(QString path, Mode mode, FileAccess access)

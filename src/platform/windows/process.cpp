@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <windows.h>
@@ -75,6 +77,15 @@ void scheduleRelaunch(const QString& executable) {
 
 void yieldForeground() {
     AllowSetForegroundWindow(ASFW_ANY);
+}
+
+void exitProcess(int code) {
+    std::fflush(nullptr);
+    // The ordinary end of a process stops its threads where they are and then has every library tear down its own
+    // objects around them: Qt's resolver then destroys the pool whose threads still wait for the next look-up, and
+    // logs an error for each. Nothing of that is needed, as the system takes back whatever the process held.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    std::_Exit(code);
 }
 
 } // namespace zz::platform

@@ -1,6 +1,7 @@
 #include "singbox/service/log_tail.h"
 
 #include "base/encoding.h"
+#include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,10 @@ namespace {
 constexpr auto pollInterval = 1s;
 /// How much of the end of a long unread stretch is looked at first for the lines that are kept.
 constexpr qint64 firstWindow = 64 * 1024;
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
 
 /// How many bytes at the end are the beginning of a character whose rest is yet to be written.
 qsizetype unfinishedLength(QByteArrayView bytes) {
@@ -153,13 +158,15 @@ private:
 
 QStringList LogTail::read(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("cannot open '" + path + "': " + file.errorString());
-    if (file.size() < offset_)
+    platform::openForReading(file);
+    // A file renamed and replaced at once may be longer than the old one: only its identity tells it apart.
+    if (const platform::FileIdentity identity = platform::identityOf(file);
+        identity != std::exchange(identity_, identity) || file.size() < offset_)
         restart();
     // Nothing has been written since the file began, so what an earlier file left is not shown.
     if (offset_ == 0 && file.size() == 0)
         return {};
+    const qint64 lastEnd = offset_;
     if (const qint64 start = startOfKeptLines(file, offset_); start > offset_) {
         lines_.clear();
         offset_ = start;
@@ -168,6 +175,13 @@ QStringList LogTail::read(const QString& path) {
     QByteArray bytes = file.seek(offset_) ? file.readAll() : QByteArray();
     if (file.error() != QFile::NoError)
         throw Error("cannot read '" + path + "': " + file.errorString());
+    // Each read ends before a character that is not yet whole, so one that begins inside a character where the last
+    // read ended found the file written anew under the same identity: it is read again from its beginning. Where the
+    // read begins after a line break instead, such a byte is no text, and so is the file.
+    if (offset_ > 0 && offset_ == lastEnd && !bytes.isEmpty() && isContinuation(bytes.front())) {
+        restart();
+        return read(path);
+    }
     bytes.chop(unfinishedLength(bytes));
     if (bytes.isEmpty())
         return lines_;

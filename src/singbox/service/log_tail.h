@@ -3,6 +3,7 @@
 
 #include "async/clock.h"
 #include "async/stream.h"
+#include "platform/files.h"
 
 #include <QStringList>
 
@@ -17,7 +18,8 @@ public:
     quint64 revision() const { return revision_; }
 
     /// Takes in what was written since the last read and gives the lines to show: the kept lines, or none for an
-    /// empty file read from its beginning. Throws for a file that cannot be read or is not UTF-8.
+    /// empty file read from its beginning. Another file at `path`, or one that shrank, is read from its beginning.
+    /// Throws for a file that cannot be read or is not UTF-8.
     QStringList read(const QString& path);
     /// The file is gone: the next one is read from its beginning.
     void restart();
@@ -28,6 +30,7 @@ private:
     void append(QStringView text);
 
     QStringList lines_;
+    std::optional<platform::FileIdentity> identity_;
     qint64 offset_ = 0;
     bool endedInCarriageReturn_ = false;
     quint64 revision_ = 0;

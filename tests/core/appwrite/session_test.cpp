@@ -1,3 +1,4 @@
+#include "backend_sdk/cookie_entry.h"
 #include "core/appwrite/appwrite_cookie_sync.h"
 #include "core/appwrite/appwrite_error_text.h"
 #include "core/appwrite/appwrite_session_token.h"
@@ -124,6 +125,18 @@ TEST(Restart, ASignOutWithoutANetworkHoldsOnEveryHost) {
             EXPECT_FALSE(request.header("cookie").contains("a_session_"));
         world.service.setFault(stage, Fault::refuse);
     }
+}
+
+TEST(SignOut, ReachesTheEntriesThatTheIndexMisses) {
+    BackendWorld world;
+    BackendRun(world.service).signIn();
+    BackendRun run(world.service);
+    // As a kill between the hosts' entries and the index leaves them.
+    await(SecureAuthStorage::installedStorage->write(backend::indexKey, "[]"));
+    ASSERT_THAT(entriesWithSessionCookies(run.read(settingsProvider).backend), testing::Not(IsEmpty()));
+
+    await(removeSessionCookies(run));
+    EXPECT_THAT(entriesWithSessionCookies(run.read(settingsProvider).backend), IsEmpty());
 }
 
 TEST(SignOut, ReachesTheClientThatAFailoverIsTrying) {

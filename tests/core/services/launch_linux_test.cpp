@@ -2,6 +2,8 @@
 #include "core/services/app_instance.h"
 #include "launch_fixture.h"
 
+#include <sys/stat.h>
+
 namespace zz {
 namespace {
 
@@ -12,6 +14,19 @@ struct NonAsciiLaunchTest : test::LaunchTest {
 TEST_F(NonAsciiLaunchTest, ARestartComesBack) {
     EXPECT_EQ(run({"restart"}), 0);
     test::waitUntil([&] { return !report().isEmpty(); });
+}
+
+using test::LaunchTest;
+
+TEST_F(LaunchTest, FifosAtTheInstancesFilesAreReplacedAndHoldUpNoStart) {
+    const QString support = applicationSupportFolder();
+    ASSERT_TRUE(QDir().mkpath(support));
+    for (const char* name : {"/instance.lock", "/instance.channel"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(support + name).constData(), 0600), 0);
+    EXPECT_EQ(run({"first"}), 0);
+    EXPECT_TRUE(report().startsWith("[first]"));
+    for (const char* name : {"/instance.lock", "/instance.channel"})
+        EXPECT_TRUE(QFileInfo(support + name).isFile()) << name;
 }
 
 TEST(AppInstance, OnlyItsOwnUserCanReachTheChannel) {

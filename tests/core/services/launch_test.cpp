@@ -83,6 +83,29 @@ TEST_F(LaunchTest, ALockThatCannotBeMadeLetsTheAppRunAsTheFirst) {
     }
 }
 
+TEST_F(LaunchTest, AnEmptyFolderAtTheLocksNameIsReplaced) {
+    const QString lock = applicationSupportFolder() + "/instance.lock";
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const AppInstance running("");
+    ASSERT_TRUE(running.isFirst());
+    EXPECT_EQ(running.lockProblem(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(lock).isFile());
+    EXPECT_EQ(run({"second"}), notFirst);
+}
+
+TEST_F(LaunchTest, AStartThatCannotLockStillHandsItsLinkToTheOneThatRuns) {
+    ASSERT_TRUE(QDir().mkpath(applicationSupportFolder() + "/instance.lock/inside"));
+    const AppInstance running("");
+    ASSERT_TRUE(running.isFirst());
+    EXPECT_NE(running.lockProblem(), std::nullopt);
+    QStringList received;
+    const auto listening = running.laterStarts().listen([&](const QString& link) { received << link; });
+
+    EXPECT_EQ(run({"second"}), notFirst);
+    EXPECT_EQ(received, QStringList{"second"});
+    EXPECT_EQ(report(), "");
+}
+
 TEST_F(LaunchTest, ARunningInstanceThatDoesNotAnswerStillKeepsOthersOut) {
     platform::createFolders(applicationSupportFolder());
     platform::OutputFile held(applicationSupportFolder() + "/instance.lock", platform::OutputFile::Mode::append);

@@ -1,5 +1,7 @@
 #include "account_app.h"
 #include "core/appwrite/appwrite_session_token.h"
+#include "core/appwrite/auth/auth_dirs.h"
+#include "core/storage/auth_folder.h"
 #include "features/auth/data/device_binding.h"
 #include "features/auth/notifier/auth_notice.h"
 #include "features/auth/notifier/user_sessions.h"
@@ -65,6 +67,30 @@ TEST(SessionRestore, AStartWithoutAWorkingSessionLeavesNoSessionCookieOnAnyHost)
         else
             EXPECT_THAT(entriesWithSessionCookies(app.read(settingsProvider).backend), testing::IsEmpty());
     }
+}
+
+// A kill at a first sign-in, after the host's entry but before the index and the secret: the session cookie lies in
+// an entry that no index names, and the backend still knows the session.
+TEST(SessionRestore, AStartFindsTheSessionCookieThatTheIndexMisses) {
+    AccountWorld world;
+    {
+        AccountApp app(world);
+        app.logIn();
+        const auto storage = SecureAuthStorage::installedStorage;
+        const QString host = QUrl(app.connect()->endpoint()).host();
+        const QString entry = await(storage->read(host)).value();
+        ASSERT_TRUE(entry.contains("a_session_"));
+        for (const QFileInfo& file : auth::entryFiles(authFolder()))
+            ASSERT_TRUE(QFile::remove(file.filePath()));
+        await(storage->write(host, entry));
+        await(AppwriteSessionToken::clear(app.secureStorage));
+        await(app.secureStorage->delete_(lastActiveEndpointKey));
+    }
+    ASSERT_FALSE(world.backend.accounts.sessionsOf(world.annId).isEmpty());
+
+    AccountApp app(world);
+    EXPECT_FALSE(app.restore());
+    EXPECT_THAT(entriesWithSessionCookies(app.read(settingsProvider).backend), testing::IsEmpty());
 }
 
 TEST(SessionRestore, NoAnswerIsAnErrorThatKeepsTheSession) {

@@ -28,13 +28,16 @@ template <class T> QString idsOf(const QList<T>& items) {
 }
 
 TEST(CredentialRules, EmailPattern) {
-    for (const char* good : {"ann@example.test", "a.b-c_d@mail.ex-ample.io", "a+b@example.com", "x@example.museum",
-                             "x@sub.example.travel"})
-        EXPECT_TRUE(matchesEmailPattern(good)) << good;
-    for (const char* bad : {"ann", "", "@example.com", "ann@example", "ann @example.com", "ann@exa mple.com",
-                            "a@b@example.com", "ann@.com", "ann@example..com", "ann@example.c", "ann@example.com.",
-                            "ännä@example.com", "a@b.com\n", "a@com"})
-        EXPECT_FALSE(matchesEmailPattern(bad)) << bad;
+    // Whatever registration can take passes: the backend alone decides what an address is.
+    for (const char* good :
+         {"ann@example.test", "a.b-c_d@mail.ex-ample.io", "a+b@example.com", "x@example.museum", "x@sub.example.travel",
+          "o'neill@example.com", "!#$%&*/=?^{|}~@example.com", "ännä@example.com", "李雷@例子.中国", "ann@example.c"})
+        EXPECT_TRUE(matchesEmailPattern(QString::fromUtf8(good))) << good;
+    // No "@", an empty part, white space or a domain without a dot can be no address.
+    for (const char* bad : {"ann", "", "@example.com", "ann@", "ann@example", "a@com", "a@b@example.com",
+                            "ann @example.com", "ann@exa mple.com", "a\u00A0b@example.com", "a@b.com\n", "a\t@b.com",
+                            "ann@.com", "ann@example..com", "ann@example.com."})
+        EXPECT_FALSE(matchesEmailPattern(QString::fromUtf8(bad))) << bad;
 }
 
 TEST(CredentialRules, BlockedDomains) {

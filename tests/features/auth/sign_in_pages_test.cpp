@@ -156,19 +156,32 @@ TEST(LoginPage, ChecksLocallyAndPointsAtTheField) {
 }
 
 TEST(LoginPage, AnAddressThatRegistrationTakesCanRecoverAndSignIn) {
-    AccountWorld world;
-    const QString email = "ann+vpn@mail.example.museum";
-    world.backend.accounts.add({.email = email, .password = "another-pass-9", .name = "Ann Plus"});
-    AccountApp app(world);
-    app.open("/login");
-    app.window.click(app.t.auth.login.forgotPassword());
-    requestReset(app, email);
-    EXPECT_EQ(app.window.takeMessage(), app.t.auth.forgotPassword.successMsg());
-    EXPECT_EQ(app.window.location(), "/login");
+    for (const QString& email :
+         QStringList{"ann+vpn@mail.example.museum", "o'neill@example.com", "ünal.çelik@example.com"}) {
+        SCOPED_TRACE(email.toStdString());
+        AccountWorld world;
+        AccountApp app(world);
+        app.open("/register");
+        submitRegistration(app, "Newcomer", email, "another-pass-9", "another-pass-9");
+        EXPECT_EQ(app.window.takeMessage(),
+                  app.t.auth.register_.successMsg() + '\n' + app.t.auth.register_.checkInboxMsg());
+        app.clock.advance(2s);
+        app.waitForLocation("/profile");
+        await(app.notifier(currentUserProvider).logout());
+        app.window.router().go("/login");
 
-    app.submitLogin(email, "another-pass-9");
-    app.waitForLocation("/profile");
-    EXPECT_TRUE(app.window.shows("Ann Plus"));
+        app.window.click(app.t.auth.login.forgotPassword());
+        requestReset(app, email);
+        EXPECT_EQ(app.window.takeMessage(), app.t.auth.forgotPassword.successMsg());
+        EXPECT_EQ(app.window.location(), "/login");
+        ASSERT_FALSE(world.backend.accounts.mails.isEmpty());
+        EXPECT_EQ(world.backend.accounts.mails.back().kind, sandbox::Mail::Kind::recovery);
+        EXPECT_EQ(world.backend.accounts.mails.back().email, email);
+
+        app.submitLogin(email, "another-pass-9");
+        app.waitForLocation("/profile");
+        EXPECT_TRUE(app.window.shows("Newcomer"));
+    }
 }
 
 TEST(LoginPage, TellsEachFailureAndCanTryAgain) {

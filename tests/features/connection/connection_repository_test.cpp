@@ -124,6 +124,24 @@ TEST_F(Repository, RuleSetsThatComeTooLateAreIgnored) {
     EXPECT_FALSE(runsAsIs());
 }
 
+// As when all data is cleared: while the rule sets are awaited, after the document was written, and then before.
+TEST_F(Repository, OnceClosedItWritesNoConfigurationAndStartsNoCore) {
+    setRuleSets(AsyncValue<RuleSets>::loading());
+    const auto connecting = connect();
+    waitUntil([&] { return log.contains("Step 4.5"); });
+    repository()->close();
+    container.clock.advance(5s);
+    for (const ConnectionResult<>& refused : {await(connecting), await(connect())}) {
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.error().is<UnexpectedConnectionFailure>());
+    }
+    EXPECT_TRUE(log.contains("refusing a start of the core"));
+    EXPECT_TRUE(log.contains("refusing a write of the core's configuration"));
+    EXPECT_EQ(tempFiles(), QStringList());
+    EXPECT_EQ(core.callsOf("start").size(), 0);
+    EXPECT_TRUE(disconnect());
+}
+
 TEST_F(Repository, NeitherUnreadableOptionsNorMissingRightsKeepTheCoreFromStopping) {
     bool readable = true;
     SingboxConfigOption options = container.read(singboxConfigOptions);

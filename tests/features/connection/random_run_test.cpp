@@ -32,6 +32,7 @@ public:
         return real_->connect(config, unlimited);
     }
     LazyTask<ConnectionResult<>> disconnect() override { return real_->disconnect(); }
+    void close() override { real_->close(); }
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override {
         return real_->appliedConfigOption();
     }

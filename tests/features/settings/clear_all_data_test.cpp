@@ -1,9 +1,17 @@
+#include "async/background.h"
+#include "core/device/windows_dpapi.h"
 #include "core/directories/app_directories.h"
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/storage/auth_folder.h"
 #include "features/connection/model/core_config_files.h"
 #include "features/settings/data/clear_all_data.h"
+#include "features/support/notifier/chat_environment.h"
+#include "features/support/support_chat_storage.h"
+#include "helpdesk_sdk/store/box_store.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
 #include "platform/known_folders.h"
+#include "platform/single_instance.h"
 #include "support/core/fake_system.h"
 #include "support/core/log_recorder.h"
 #include "support/core/store_container.h"
@@ -12,9 +20,11 @@
 #include "support/waiting.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
+#include <semaphore>
 
 namespace zz::test {
 namespace {
@@ -118,6 +128,19 @@ TEST_F(ClearAllData, DeletesWhatIsTheAppsAndNothingElseAndRestarts) {
     EXPECT_THAT(log.messages(LoggerLevel::warning).filter("Clear-all"), IsEmpty());
 }
 
+TEST_F(ClearAllData, LeavesTheRunningInstancesLockAndChannel) {
+    platform::SingleInstance running(support);
+    ASSERT_EQ(running.claim(""), platform::SingleInstance::Claim::first);
+    const QByteArray channel = readFile(support + "/instance.channel");
+    ASSERT_FALSE(channel.isEmpty());
+
+    await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
+    EXPECT_EQ(readFile(support + "/instance.channel"), channel);
+    // A start until the restart finds the lock taken.
+    platform::OutputFile later(support + "/instance.lock", platform::OutputFile::Mode::append);
+    EXPECT_FALSE(later.tryLock());
+}
+
 TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
     // A component that stores its setting after the preferences went, and one just before the process ends.
     std::vector<Task<bool>> writes;
@@ -134,6 +157,99 @@ TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
     EXPECT_THAT(preferencesOnDisk()->values(),
                 ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
 }
+
+// A store whose last write hangs, as on a network folder that does not answer.
+TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
+    // Shared, as the worker may still hold it when the test has ended.
+    const auto answered = std::make_shared<std::binary_semaphore>(0);
+    const auto answer = qScopeGuard([answered] { answered->release(); });
+    const auto store = std::make_shared<helpdesk::BoxStore>(
+        SupportChatStorage::directory(), helpdesk::BoxProtection{[answered](QByteArrayView plain) {
+                                                                     answered->acquire();
+                                                                     return WindowsDpapi::protect(plain);
+                                                                 },
+                                                                 WindowsDpapi::unprotect});
+    container.overrideWithValue(chatEnvironmentProvider,
+                                helpdesk::ChatEnvironment{.server = {container.clock, {}, {}}, .store = store});
+    await(store->open());
+    settleBackground();
+    const Task<> hanging = store->messages.put(1, Json("the earlier user's"));
+    waitUntil([&] { return hasBackgroundWork(); });
+
+    const Task<> wipe = clearAllDataAndRestart(container, Tunnel::leaveAlone);
+    waitUntil([&] { return store->isClosed() && container.clock.pendingTimers() > 0; });
+    container.clock.advance(4s);
+    EXPECT_FALSE(wipe.isDone());
+    container.clock.advance(1s);
+    waitUntil([&] { return wipe.isDone(); });
+    EXPECT_EQ(system.exitCode, 0);
+    EXPECT_TRUE(log.contains("Clear-all: closing the chat store failed: "));
+    EXPECT_FALSE(QFileInfo::exists(SupportChatStorage::directory()));
+}
+
+/// One of the app's folders, whose link leads to a folder where other programs keep files too.
+struct MovedFolder {
+    QString link;
+    /// What the app leaves there, as an atomic write that was cut short does too.
+    QStringList ours;
+};
+
+/// The shared logs' and the rule sets' folders, and an older version's auth folder, lead elsewhere; where the
+/// parameter says so, the support folder does too.
+class ClearAllDataThroughFolderLinks : public testing::TestWithParam<bool> {
+protected:
+    bool plantLinks() const {
+        if (GetParam()) {
+            QDir().mkpath(homePath("moved"));
+            QDir().mkpath(QFileInfo(applicationSupportPath()).path());
+            plantLink(applicationSupportPath(), homePath("moved"));
+        }
+        for (const auto& [link, ours] : linked()) {
+            const QString there = elsewhere(link);
+            for (const QString& file : ours)
+                writeFile(there + '/' + file, "QZA1 ours");
+            writeFile(there + "/notes.txt", "theirs");
+            QDir().mkpath(QFileInfo(link).path());
+            plantLink(link, there);
+        }
+        return true;
+    }
+
+    static std::vector<MovedFolder> linked() {
+        const QString support = applicationSupportPath();
+        return {
+            {support + "/share", {"20240101_shared.log", "20240102_shared.log.tmp"}},
+            {support + "/rule-sets", {"geo.srs", "geo.srs.tmp"}},
+            {qEnvironmentVariable("APPDATA") + "/Lumerand Software/auth",
+             {QString(64, 'a') + ".qza", "master.key", "master.key.tmp", "device.id.tmp"}},
+        };
+    }
+
+    static QString elsewhere(const QString& link) { return homePath("elsewhere/" + QFileInfo(link).fileName()); }
+
+    const bool planted = plantLinks();
+    StoreContainer container;
+    FakeSystem system{container};
+    LogRecorder log;
+};
+
+TEST_P(ClearAllDataThroughFolderLinks, LeavesOnlyTheOtherProgramsFilesWhereTheyLead) {
+    await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
+    EXPECT_EQ(system.exitCode, 0);
+    for (const auto& [link, ours] : linked()) {
+        EXPECT_THAT(QDir(elsewhere(link)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                    ElementsAre("notes.txt"))
+            << link.toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << link.toStdString();
+    }
+    // Wine cannot delete a link of the host to a folder.
+    if (!platform::CommandLine::runsUnderWine())
+        EXPECT_THAT(log.messages(LoggerLevel::warning).filter("Clear-all"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClearAllDataThroughFolderLinks, testing::Bool(), [](const auto& info) {
+    return info.param ? "inADataFolderThatLeadsElsewhere" : "inAPlainDataFolder";
+});
 
 } // namespace
 } // namespace zz::test

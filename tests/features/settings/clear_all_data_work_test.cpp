@@ -1,6 +1,12 @@
 #include "core/appwrite/appwrite_providers.h"
 #include "core/device/windows_dpapi.h"
+#include "core/directories/app_directories.h"
+#include "core/logger/log_path_resolver.h"
 #include "core/storage/auth_folder.h"
+#include "features/connection/data/stale_config_cleanup.h"
+#include "features/connection/notifier/connection_notifier.h"
+#include "features/server/notifier/selected_server_notifier.h"
+#include "features/server/notifier/server_list_notifier.h"
 #include "features/settings/data/clear_all_data.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/notifier/chat_session.h"
@@ -8,14 +14,20 @@
 #include "features/support/support_chat_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "net/connection.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
+#include "platform/single_instance.h"
 #include "sandbox/chat/helpdesk.h"
 #include "support/backend/backend_container.h"
 #include "support/core/fake_system.h"
 #include "support/core/log_recorder.h"
+#include "support/environment.h"
 #include "support/printers.h"
+#include "support/singbox/sandbox_core.h"
 #include "support/waiting.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include <gmock/gmock.h>
 
@@ -156,6 +168,207 @@ INSTANTIATE_TEST_SUITE_P(, ClearAllDataWithWorkUnderWay,
                                          Release{"afterTheSecureStore", "Clear-all: secure storage cleared", true},
                                          Release{"afterThePreferences", "Clear-all: preferences cleared", true},
                                          Release{"beforeTheRestart", "Clear-all: done, restarting", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Where the connect is when the wipe begins.
+enum class Phase { enrolling, starting, connected };
+
+struct Connect {
+    const char* name;
+    Phase phase;
+    /// The core's start or stop goes on past the wipe's limit for stopping the tunnel, and ends after the wipe.
+    bool outlastsTheWipe;
+};
+
+/// The earlier user connects to a WireGuard node at which this device is not yet enrolled, and chooses to clear all
+/// data while the connect is under way.
+class ClearAllDataWhileConnecting : public testing::TestWithParam<Connect>, protected BackendWorld {
+protected:
+    static constexpr Duration stopLimit = 5s;
+
+    ClearAllDataWhileConnecting() {
+        run.overrideWithValue(serverListProvider, AsyncValue<QList<ServerEntity>>::data({node}));
+        run.set(serverListCompleteProvider, true);
+        await(run.notifier(selectedServerNotifierProvider).select(node));
+    }
+
+    Task<> press() { return run.notifier(connectionNotifierProvider).toggleConnection(); }
+
+    /// Until the connect waits in its phase.
+    void holdTheConnect(Phase phase) {
+        switch (phase) {
+        case Phase::enrolling:
+            enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", Fault::stall);
+            pressed.emplace(press());
+            waitUntil([&] { return !enrolment.held().isEmpty(); });
+            break;
+        case Phase::starting:
+            core->script("start", {.hold = true});
+            pressed.emplace(press());
+            core.waitUntilHolding();
+            break;
+        case Phase::connected:
+            await(press());
+            waitUntil([&] { return run.read(serviceRunningProvider).valueOr(false); });
+            core->script("stop", {.hold = true});
+            break;
+        }
+    }
+
+    void releaseAll() {
+        enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", Fault::none);
+        enrolment.release();
+        core->release();
+    }
+
+    const ServerEntity node{"103", "Finland", "", "wg://wg.example:1?publickey=p&enroll=node", true};
+    BackendRun run{service};
+    FakeSystem system{run};
+    SandboxCore core{run};
+    LogRecorder log;
+    sandbox::HttpServer& enrolment = run.server();
+    const Directories folders = await(run.future(appDirectoriesProvider));
+    std::optional<Task<>> pressed;
+};
+
+TEST_P(ClearAllDataWhileConnecting, TheCoreIsStoppedAndNoneOfItsFilesIsLeft) {
+    holdTheConnect(GetParam().phase);
+    const Task<> wipe = clearAllDataAndRestart(run, Tunnel::disconnect);
+    if (GetParam().phase == Phase::connected)
+        core.waitUntilHolding();
+    if (GetParam().outlastsTheWipe)
+        run.clock.advance(stopLimit);
+    else
+        core->release();
+    await(wipe);
+    EXPECT_EQ(system.exitCode, 0);
+    if (!GetParam().outlastsTheWipe)
+        EXPECT_FALSE(core->isRunning()) << "the wipe let the core start";
+
+    // What is held ends: here, where the process lives on, or in its last moments.
+    releaseAll();
+    waitUntil(quiet);
+    if (pressed)
+        await(*pressed);
+    EXPECT_FALSE(run.read(connectionNotifierProvider).hasError()) << "the wipe's own doing shown as a failure";
+    EXPECT_FALSE(core->isRunning());
+    EXPECT_THAT(CoreConfigFiles::listIn(folders.tempDir), testing::IsEmpty()) << "with the node's private key";
+    // The next start cleans up after the earlier run before it moves a core's log aside.
+    StaleConfigCleanup::run(folders.tempDir, folders.workingDir);
+    for (const QString& name : {"box.log", "box.prev.log"})
+        EXPECT_EQ(platform::readFile(folders.workingDir + '/' + name).value_or(""), QByteArray()) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClearAllDataWhileConnecting,
+                         testing::Values(Connect{"whileEnrolling", Phase::enrolling, false},
+                                         Connect{"whileTheCoreStarts", Phase::starting, false},
+                                         Connect{"whileTheCoreStartsPastTheLimit", Phase::starting, true},
+                                         Connect{"whileTheCoreStopsPastTheLimit", Phase::connected, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// One of the app's own folders, which a link leads elsewhere: the user moved it to another drive, or it was planted.
+struct LinkedFolder {
+    const char* name;
+    QString (*path)();
+    /// Of a file that the app writes there.
+    const char* ownFile;
+    /// Whether the running instance keeps its lock and channel there.
+    bool holdsTheInstance = false;
+};
+
+/// Planted before the app writes anything, with another program's files where it leads.
+struct FolderLink {
+    explicit FolderLink(const QString& folder) : folder(folder) {
+        for (const QString& file : theirs)
+            writeFile(elsewhere + '/' + file, "theirs");
+        QDir().mkpath(QFileInfo(folder).path());
+        plantLink(folder, elsewhere);
+    }
+
+    /// Each file below `elsewhere`, by its relative path.
+    QStringList filesThere() const {
+        QStringList files;
+        for (QDirIterator found(elsewhere, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+             found.hasNext();)
+            files << QDir(elsewhere).relativeFilePath(found.next());
+        files.sort();
+        return files;
+    }
+
+    const QString folder;
+    const QString elsewhere = homePath("elsewhere");
+    // One in a folder of a name that the app uses too.
+    const QStringList theirs{"notes.txt", "share/notes.txt"};
+};
+
+/// A user signs in and writes to support through a folder that leads elsewhere, then clears all data.
+class ClearAllDataThroughAFolderLink : public testing::TestWithParam<LinkedFolder>,
+                                       protected FolderLink,
+                                       protected BackendWorld {
+protected:
+    ClearAllDataThroughAFolderLink() : FolderLink(GetParam().path()) {}
+
+    bool pointAtTheDesk() {
+        service.settings().support.chatBaseUrl = desk.baseUrl();
+        service.settings().support.chatInbox = desk.inbox();
+        return true;
+    }
+
+    void sendAMessage(const QString& text) {
+        await(SupportChatStorage::install());
+        ChatSession page(run.read(chatEnvironmentProvider), std::nullopt,
+                         ChatSession::Listener{.onChanged = [] {}, .onResolved = [] {}, .onError = [](const auto&) {}});
+        waitUntil([&] { return page.hasClient(); });
+        page.sendText(text);
+        waitUntil([&] { return desk.transcript().contains(text) && quiet(); });
+    }
+
+    sandbox::Helpdesk desk;
+    const bool pointed = pointAtTheDesk();
+    BackendRun run{service};
+    FakeSystem system{run};
+    LogRecorder log;
+};
+
+TEST_P(ClearAllDataThroughAFolderLink, LeavesNothingOfTheUserWhereItLeadsAndTheRestAsItWas) {
+    platform::SingleInstance running(applicationSupportPath());
+    ASSERT_EQ(running.claim(""), platform::SingleInstance::Claim::first);
+    const QByteArray channel = readFile(applicationSupportPath() + "/instance.channel");
+    ASSERT_FALSE(channel.isEmpty());
+    run.signIn();
+    sendAMessage("the user's question");
+    ASSERT_GT(filesThere().size(), theirs.size()) << "nothing was written through the link";
+    // And at the name of one of the app's files there, a link to a file of the user's. Wine deletes what a link of
+    // the host leads to when it deletes the link, and cannot delete one to a folder, so there neither is checked.
+    const bool linksAreTheSystems = !platform::CommandLine::runsUnderWine();
+    const QString letter = homePath("letter.txt");
+    writeFile(letter, "theirs");
+    if (linksAreTheSystems)
+        plantLink(elsewhere + '/' + GetParam().ownFile, letter);
+
+    await(clearAllDataAndRestart(run, Tunnel::leaveAlone));
+    EXPECT_EQ(system.exitCode, 0);
+    QStringList left = theirs;
+    if (GetParam().holdsTheInstance)
+        left << platform::SingleInstance::fileNames();
+    left.sort();
+    EXPECT_EQ(filesThere(), left);
+    EXPECT_EQ(readFile(applicationSupportPath() + "/instance.channel"), channel);
+    // A start until the restart finds the lock taken.
+    platform::OutputFile later(applicationSupportPath() + "/instance.lock", platform::OutputFile::Mode::append);
+    EXPECT_FALSE(later.tryLock());
+    EXPECT_EQ(readFile(letter), "theirs");
+    for (const QString& file : theirs)
+        EXPECT_EQ(readFile(elsewhere + '/' + file), "theirs") << file.toStdString();
+    if (linksAreTheSystems)
+        EXPECT_THAT(log.messages(LoggerLevel::warning).filter("Clear-all"), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClearAllDataThroughAFolderLink,
+                         testing::Values(LinkedFolder{"dataFolder", applicationSupportPath, "box.prev.log", true},
+                                         LinkedFolder{"authFolder", authFolder, "device.id"},
+                                         LinkedFolder{"chatFolder", SupportChatStorage::directory,
+                                                      "chatwootmessagesboxnames.messages.qzbox"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

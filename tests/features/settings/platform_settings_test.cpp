@@ -137,6 +137,9 @@ TEST_F(PlatformSettings, TheRecommendationShowsWhileAnExemptionIsMissing) {
     reply(powershell, {}, 1);
     window.click(title);
     window.waitFor(t.settings.general.fixMicrosoftStoreFailure());
+    // The list is read again after the failure too; the next answers are for the next press.
+    waitUntil([&] { return !app.read(microsoftStoreLoopbackFixProvider).isLoading(); });
+    settle();
     EXPECT_TRUE(window.shows(title)) << "still missing";
 
     reply(powershell, {}, 0);

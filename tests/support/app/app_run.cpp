@@ -13,6 +13,7 @@
 #include "core/widget/focus.h"
 #include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
+#include "features/window/view/main_window.h"
 #include "net/connection.h"
 #include "support/environment.h"
 #include "support/waiting.h"
@@ -82,6 +83,8 @@ AppProcessStandIn::AppProcessStandIn(const sandbox::ServiceAccess& access, const
         container.overrideWithValue(noticeKeyFolderProvider, noticeKeys);
         system_.emplace(container);
         core_.emplace(container, SandboxCore::Init::leftToTheTest);
+        if (!options.screens.empty())
+            container.overrideWithValue(screenAreasProvider, [screens = options.screens] { return screens; });
         if (options.prepare)
             options.prepare(container);
         // The app has just sent these to its log, where no test would notice them.
@@ -92,7 +95,8 @@ AppProcessStandIn::AppProcessStandIn(const sandbox::ServiceAccess& access, const
     const LinkSource links{[link = options.link] { return link; }, laterStarts_.stream()};
     app_ = await(
         lazyBootstrap({.links = links, .clock = &clock, .prepare = prepare, .startWarnings = options.startWarnings}));
-    window().resize(options.variant.size);
+    if (options.screens.empty())
+        window().resize(options.variant.size);
     window().activateWindow();
 }
 

@@ -38,6 +38,9 @@ struct AppOptions {
     std::function<void(Container&)> prepare = {};
     /// As `main` gives them.
     QStringList startWarnings = {};
+    /// The screens' free areas, the primary's first. With some, the window keeps where the app placed it there;
+    /// otherwise it has the size of the variant.
+    std::vector<QRect> screens = {};
 };
 
 /// What a process on this home needs to reach `world`. Puts the notice keys where the app of that process looks.
@@ -53,13 +56,13 @@ public:
     /// The user starts the program again, or opens a link.
     void secondStart(const QString& link = {}) const { laterStarts_.add(link); }
 
+    MainWindow& window() const { return app_->window(); }
+
 protected:
     AppProcessStandIn(sandbox::DemoWorld& world, const AppOptions& options);
     /// The world lives in another process, which gave `access` through `shareWorld`.
     AppProcessStandIn(const sandbox::ServiceAccess& access, const AppOptions& options);
     ~AppProcessStandIn();
-
-    MainWindow& window() const { return app_->window(); }
 
 private:
     /// None when the world lives in another process.

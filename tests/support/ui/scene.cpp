@@ -4,6 +4,7 @@
 #include "support/waiting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 
 #include <vector>
@@ -54,6 +55,9 @@ void saveSheet(const QString& name) {
     const QStringList rows[] = {
         {pathOf(name, "dark", wide, en), pathOf(name, "light", narrow, de), pathOf(name, "dark", narrow, ar)},
         {pathOf(name, "light", wide, ar), pathOf(name, "dark", narrow, de), pathOf(name, "light", narrow, en)}};
+    // A scene of another size has no such pictures.
+    if (!QFile::exists(rows[0][0]))
+        return;
     QImage sheet(wide.width() + 2 * (narrow.width() + ui::gap::s), 2 * wide.height() + ui::gap::s,
                  QImage::Format_RGB32);
     sheet.fill(Qt::gray);

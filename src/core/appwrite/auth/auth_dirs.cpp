@@ -82,9 +82,10 @@ bool copyInto(const QString& target, const QFileInfo& file) {
 } // namespace
 
 void wipeAuthDir(const QString& dir) {
+    // With what an atomic write that was cut short left beside each.
     const auto isOurs = [](const QString& name) {
-        return isEntry(name) || isKeyFile(name) || name == deviceIdFileName ||
-               name.endsWith(platform::temporaryNameOf(entryExtension));
+        const QString file = platform::finalNameOf(name);
+        return isEntry(file) || isKeyFile(file) || file == deviceIdFileName;
     };
     for (const QFileInfo& file : filesIn(dir, isOurs))
         QFile::remove(file.filePath());

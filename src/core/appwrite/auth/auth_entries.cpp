@@ -1,6 +1,7 @@
 #include "core/appwrite/auth/auth_entries.h"
 
 #include "base/encoding.h"
+#include "core/appwrite/auth/auth_dirs.h"
 #include "core/crypto/crypto.h"
 #include "core/logger/logger.h"
 #include "platform/files.h"
@@ -41,6 +42,23 @@ void AuthEntries::write(const QString& key, const QString& value) const {
 
 void AuthEntries::remove(const QString& key) const {
     QFile::remove(fileOf(key));
+}
+
+void AuthEntries::changeEach(const std::function<std::optional<QString>(const QString& value)>& change) const {
+    ErrorPtr failure;
+    for (const QFileInfo& file : entryFiles(folder_)) {
+        try {
+            const std::optional<QByteArray> content = platform::readFile(file.filePath());
+            const std::optional<QString> value = content ? decode(*content) : std::nullopt;
+            if (const std::optional<QString> changed = value ? change(*value) : std::nullopt)
+                platform::writeFileAtomically(file.filePath(), encode(*changed), platform::FileAccess::ownerOnly,
+                                              platform::RefusedRename::writeInPlace);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::optional<QString> AuthEntries::decode(QByteArrayView content) const {

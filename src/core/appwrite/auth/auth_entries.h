@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zz::auth {
@@ -29,6 +30,9 @@ public:
     void write(const QString& key, const QString& value) const;
     /// Never fails.
     void remove(const QString& key) const;
+    /// Passes every entry of the folder that opens under this master key through `change`, whose key need not be
+    /// known, and writes back what it gives. Tries every entry, then throws the first error.
+    void changeEach(const std::function<std::optional<QString>(const QString& value)>& change) const;
 
     /// The value in a file's content; none unless it was written under this master key.
     std::optional<QString> decode(QByteArrayView content) const;

@@ -4,6 +4,7 @@
 #include "base/encoding.h"
 #include "core/directories/app_directories.h"
 #include "core/logger/logger.h"
+#include "core/utils/safe_delete.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -11,10 +12,6 @@
 
 namespace zz::auth {
 namespace {
-
-bool isLink(const QFileInfo& entry) {
-    return entry.isSymLink() || entry.isJunction();
-}
 
 QFileInfoList listWithoutLinks(const QString& dir, QDir::Filters kind) {
     QFileInfoList entries = QDir(dir).entryInfoList(kind | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -15,12 +15,7 @@ namespace {
 
 using backend::AppwriteException;
 
-/// Why an attempt brought no address.
-struct Setback {
-    ErrorPtr error;
-    bool worthRetrying = true;
-};
-
+using Setback = PaymentSetback;
 using Outcome = std::expected<QString, Setback>;
 
 std::unexpected<Setback> setback(AppwriteException error, bool worthRetrying = true) {
@@ -38,6 +33,8 @@ bool isSafePaymentUrl(const QString& text) {
     const QUrl url(text);
     return url.isValid() && url.scheme() == "https" && !url.host().isEmpty();
 }
+
+} // namespace
 
 Outcome judgeReply(const backend::Execution& execution) {
     const Json reply = parseJson(execution.responseBody.toUtf8()).value_or(Json());
@@ -57,6 +54,8 @@ Outcome judgeReply(const backend::Execution& execution) {
         Logger::app().error("Оплата: функция вернула непригодный адрес");
     return setback(AppwriteException("Empty payment url", refusal::serverError));
 }
+
+namespace {
 
 Outcome judge(const backend::Execution& execution, int number) {
     if (execution.status == "completed")

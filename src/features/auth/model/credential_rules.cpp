@@ -7,9 +7,10 @@
 namespace zz {
 
 bool matchesEmailPattern(const QString& email) {
-    // What registration lets through must sign in: a "+" is common in the local part, and top-level domains
-    // are of any length.
-    static const QRegularExpression pattern(R"(\A[\w.+-]+@([\w-]+\.)+[\w-]{2,}\z)");
+    // The backend decides at registration, and an address it took must sign in again: the local part may hold any
+    // character but "@" and white space, in any script, and a label of the domain may be of any length.
+    static const QRegularExpression pattern(R"(\A[^@\s]+@[^@\s.]+(\.[^@\s.]+)+\z)",
+                                            QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(email).hasMatch();
 }
 

@@ -31,17 +31,11 @@ auto loggedAsUnexpected(Logger logger, QString message) {
     };
 }
 
-/// The document holds keys, so the file is always a new one that only this user can read: an existing one might be a
-/// planted link. It need not survive a power cut.
-Task<> writeConfigFile(QString path, QString config) {
-    return runInBackground([path, config] {
-        platform::removeFile(path);
-        platform::OutputFile(path, platform::OutputFile::Mode::createNew, platform::FileAccess::ownerOnly)
-            .write(config.toUtf8());
-    });
-}
-
 } // namespace
+
+ConnectionRepositoryImpl::ConnectionRepositoryImpl(Dependencies dependencies)
+    : uses_(std::move(dependencies)),
+      gate_("core configuration", [this](const QString& warning) { logger().warning(warning); }) {}
 
 Stream<ConnectionStatus> ConnectionRepositoryImpl::watchConnectionStatus() {
     return uses_.singboxService->watchStatus().map(&ConnectionStatus::fromCore);
@@ -181,6 +175,11 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, Singbox
     const Result<QString> localized = co_await attempt(localizeRuleSets(stem, options));
     if (!localized)
         logger().warning("rule-set localization skipped", localized.error());
+    // Closed while the document was written: the core's log stays as it is, and the core is not started.
+    if (const ErrorPtr refused = gate_.refusal("a start of the core")) {
+        co_await prune({});
+        co_return unexpectedFailure(refused);
+    }
 
     const LogPathResolver logs(uses_.directories.workingDir);
     LogPathResolver::rotate(logs.coreFile(), logs.previousCoreFile(), coreLogLimitBytes);
@@ -199,6 +198,18 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, Singbox
     co_await prune({CoreConfigFiles::nameOf(stem), CoreConfigFiles::fullNameOf(stem)});
     logger().info("Connect method finished successfully, service is starting.");
     co_return {};
+}
+
+/// The document holds keys, so the file is always a new one that only this user can read: an existing one might be a
+/// planted link. It need not survive a power cut. Refused once the repository is closed.
+Task<> ConnectionRepositoryImpl::writeConfigFile(QString path, QString config) {
+    if (const ErrorPtr refused = gate_.refusal("a write of the core's configuration"))
+        return failed(refused);
+    return runInBackground([path, config] {
+        platform::removeFile(path);
+        platform::OutputFile(path, platform::OutputFile::Mode::createNew, platform::FileAccess::ownerOnly)
+            .write(config.toUtf8());
+    });
 }
 
 /// Gives the path of the file to start the core with.

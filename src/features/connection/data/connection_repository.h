@@ -2,6 +2,7 @@
 #pragma once
 
 #include "async/clock.h"
+#include "base/store_gate.h"
 #include "features/config_option/config_option_repository.h"
 #include "features/connection/data/connection_platform_source.h"
 #include "features/connection/model/connection_status.h"
@@ -23,6 +24,9 @@ public:
     /// Keep the repository until the task has ended.
     virtual LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) = 0;
     virtual LazyTask<ConnectionResult<>> disconnect() = 0;
+    /// For a wipe of the app's data: from now on a connect writes no configuration and starts no core, and fails with
+    /// `StoreClosedException`. A disconnect still works.
+    virtual void close() = 0;
 
     /// The options that the last connect sent, even if the core refused them.
     virtual const std::optional<SingboxConfigOption>& appliedConfigOption() const = 0;
@@ -39,11 +43,12 @@ public:
         LazyTask<std::shared_ptr<BundledRuleSetsService>> bundledRuleSetsService;
     };
 
-    explicit ConnectionRepositoryImpl(Dependencies dependencies) : uses_(std::move(dependencies)) {}
+    explicit ConnectionRepositoryImpl(Dependencies dependencies);
 
     Stream<ConnectionStatus> watchConnectionStatus() override;
     LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) override;
     LazyTask<ConnectionResult<>> disconnect() override;
+    void close() override { gate_.close(); }
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override { return applied_; }
 
 private:
@@ -57,6 +62,7 @@ private:
     Task<ConnectionResult<>> applyConfigOption(SingboxConfigOption options);
     Task<ConnectionResult<>> start(QString config, SingboxConfigOption options, bool disableMemoryLimit);
     Task<QString> localizeRuleSets(QString stem, SingboxConfigOption options);
+    Task<> writeConfigFile(QString path, QString config);
     Task<> prune(QStringList keep);
 
     QString tempPath(const QString& name) const { return uses_.directories.tempDir + '/' + name; }
@@ -64,6 +70,7 @@ private:
     Dependencies uses_;
     std::optional<SingboxConfigOption> applied_;
     bool isSetUp_ = false;
+    StoreGate gate_;
 };
 
 } // namespace zz

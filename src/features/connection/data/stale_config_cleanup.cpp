@@ -1,5 +1,7 @@
 #include "features/connection/data/stale_config_cleanup.h"
 
+#include "core/logger/log_path_resolver.h"
+
 #include <QFile>
 
 namespace zz {
@@ -10,9 +12,10 @@ QStringList StaleConfigCleanup::run(const QString& tempDir, const QString& worki
         if (QFile::remove(folder + '/' + name))
             deleted.append(name);
     };
-    remove(workingDir, "config.json");
+    remove(workingDir, CoreConfigFiles::legacyWorkingName);
     for (const QString& name : CoreConfigFiles::listIn(tempDir))
         remove(tempDir, name);
+    deleted << LogPathResolver(workingDir).removeAbandonedCoreLogs();
     return deleted;
 }
 

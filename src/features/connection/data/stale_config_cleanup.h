@@ -1,4 +1,5 @@
-/// Removes, at start, the core configurations that an earlier run left behind: they hold keys.
+/// Removes, at start, the core configurations that an earlier run left behind: they hold keys. And the core's logs of
+/// an earlier run that a wipe ended while its core could still write them.
 #pragma once
 
 #include "features/connection/model/core_config_files.h"

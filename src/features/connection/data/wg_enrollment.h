@@ -29,6 +29,14 @@ public:
     /// In the background. A node that failed is left alone for five minutes.
     Task<> warmUp(QStringList nodeIds);
 
+    struct Outcome {
+        std::optional<QString> address;
+        bool retryable = false;
+    };
+
+    /// What the backend's answer to the enrolment of `nodeId` gives. Throws for a body that is not JSON.
+    static Outcome interpret(const QString& nodeId, const backend::Execution& execution);
+
 private:
     /// By `Clock::elapsed`.
     using Deadline = std::optional<Duration>;
@@ -37,11 +45,6 @@ private:
         QString privateKey;
         QString publicKey;
     };
-    struct Outcome {
-        std::optional<QString> address;
-        bool retryable = false;
-    };
-
     bool needsCredentials(const QString& nodeId) const { return !nodeId.isEmpty() && !credentials_.contains(nodeId); }
 
     Task<> issue(const QString& nodeId, Deadline deadline);
@@ -49,7 +52,6 @@ private:
     Task<std::optional<WgCredentials>> enrol(QString nodeId, Deadline deadline);
     Task<Outcome> ask(QString nodeId, QString publicKey, Duration limit);
     Task<backend::Execution> execute(QString nodeId, QString publicKey);
-    static Outcome interpret(const QString& nodeId, const backend::Execution& execution);
 
     Task<Json> readRecord(QString key, QString complaint);
     Task<bool> writeRecord(QString key, QString text, QString complaint);

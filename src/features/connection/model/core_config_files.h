@@ -19,6 +19,9 @@ struct CoreConfigFiles {
 
     /// The files of the folder that `isTempConfigName` accepts. Empty when it cannot be listed.
     static QStringList listIn(const QString& folder);
+
+    /// Where older versions kept the configuration, in the core's working folder.
+    static constexpr auto legacyWorkingName = "config.json";
 };
 
 } // namespace zz

@@ -118,6 +118,12 @@ bool ConnectionNotifier::acceptsToggle() const {
     return false;
 }
 
+bool ConnectionNotifier::isClosed() const {
+    if (closed_)
+        logger().info("Connect cancelled: the connection is closed");
+    return closed_;
+}
+
 Task<> ConnectionNotifier::toggleConnection() {
     if (!acceptsToggle())
         co_return;
@@ -143,7 +149,22 @@ Task<> ConnectionNotifier::applyChangesAndReconnect() {
     co_await connect();
 }
 
+Task<bool> ConnectionNotifier::close() {
+    closed_ = true;
+    ref().read(connectionRepositoryProvider)->close();
+    if (isConnected())
+        logger().info("Force disconnecting by external request (e.g., quitting app)");
+    // Behind a start under way, which the core cannot break off.
+    const Outcome stopped =
+        co_await startsAndStops_.add([this] { return coreMayRun_ ? stopCore() : completed(Outcome()); });
+    if (!stopped)
+        setError(std::make_exception_ptr(stopped.error()));
+    co_return !coreMayRun_;
+}
+
 Task<> ConnectionNotifier::connect() {
+    if (isClosed())
+        co_return;
     // Changed options and a changed server can each ask for one at the same time.
     if (ref().read(connectionPhaseProvider) != ConnectionPhase::idle) {
         logger().info("Connect skipped: another one is being prepared");
@@ -154,18 +175,23 @@ Task<> ConnectionNotifier::connect() {
     setPhase(ConnectionPhase::idle);
     if (!outcome)
         std::rethrow_exception(outcome.error());
-    if (!*outcome)
+    // A connect that was closed halfway is no failure of the user's.
+    if (!*outcome && !closed_)
         setError(std::make_exception_ptr(outcome->error()));
 }
 
 Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
     if (const Task<> restored = ref().notifier(selectedServerNotifierProvider).restored(); !restored.isDone())
         co_await restored;
+    if (isClosed())
+        co_return {};
     const ServerEntity server = ref().read(selectedServerNotifierProvider);
     const Translations t = ref().read(translationsProvider);
     logger().info("ПОПЫТКА ПОДКЛЮЧЕНИЯ С СЕРВЕРОМ: " + server.displayName(t));
 
     const Servers servers = co_await awaitServers();
+    if (isClosed())
+        co_return {};
     if (servers.isEmpty()) {
         logger().warning("Server list is empty. Aborting connection.");
         co_return {};
@@ -179,6 +205,9 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
     if (std::ranges::any_of(nodes, [&](const QString& node) { return !enrollment->credentials(node); }))
         setPhase(ConnectionPhase::enrollingNode);
     co_await enrollment->prepare(nodes);
+    // The enrolment is not broken off, but what it gave goes no further.
+    if (isClosed())
+        co_return {};
 
     if (const auto rejection = generator.rejectionFor(servers, server)) {
         logger().warning("server link rejected: " + nameOf(rejection->kind) + ' ' + rejection->detail.value_or(""));
@@ -204,6 +233,8 @@ Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
 }
 
 Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, QString profileKey) {
+    if (isClosed())
+        co_return {};
     // After a press that came ahead of the core's first status, a stop that failed, or a crash. A core that could not
     // be stopped may still run, whatever the status says, since that may lag: it is not started on top of that.
     if (coreMayRun_) {
@@ -211,6 +242,8 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, 
             co_return stopped;
     }
     co_await rememberProfile(profileKey);
+    if (isClosed())
+        co_return {};
     setPhase(ConnectionPhase::startingCore);
 
     const auto repository = ref().read(connectionRepositoryProvider);

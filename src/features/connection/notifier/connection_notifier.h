@@ -25,6 +25,11 @@ public:
     Task<> disconnect();
     /// Does nothing unless connected.
     Task<> applyChangesAndReconnect();
+    /// For a wipe of the app's data: from now on no connect starts, and one under way goes no further, whether it
+    /// awaits the servers, enrols a node or is to start the core; the repository writes no configuration. Then a core
+    /// that may run is stopped, after a start under way. Gives whether the core is known to be stopped; a failed stop
+    /// becomes the error state.
+    Task<bool> close();
 
 private:
     using Servers = QList<ServerEntity>;
@@ -33,6 +38,8 @@ private:
     std::optional<ConnectionStatus> status() const;
     bool isConnected() const;
     bool acceptsToggle() const;
+    /// Logs that the connect under way ends here.
+    bool isClosed() const;
     void onStatus(const ConnectionStatus& status);
     void setPhase(ConnectionPhase phase);
 
@@ -57,6 +64,7 @@ private:
     SerialQueue startsAndStops_;
     /// The core was started and not stopped since. The status cannot tell that, as it may lag.
     bool coreMayRun_ = false;
+    bool closed_ = false;
 };
 
 extern const NotifierProvider<ConnectionNotifier> connectionNotifierProvider;

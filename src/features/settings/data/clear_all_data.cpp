@@ -7,7 +7,9 @@
 #include "core/appwrite/auth/legacy_cookies.h"
 #include "core/appwrite/secure_auth_storage.h"
 #include "core/directories/app_directories.h"
+#include "core/logger/log_path_resolver.h"
 #include "core/logger/logger.h"
+#include "core/logger/shutdown_trace.h"
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/preferences/preferences_store.h"
 #include "core/services/app_process.h"
@@ -22,7 +24,9 @@
 #include "features/support/notifier/support_unread_notifier.h"
 #include "features/support/support_chat_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
+#include "platform/files.h"
 #include "platform/known_folders.h"
+#include "platform/single_instance.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -38,6 +42,8 @@ constexpr Duration disconnectLimit = 5s;
 constexpr Duration downloadStopLimit = 5s;
 /// How long the chat's cancelled requests may take to end.
 constexpr Duration chatStopLimit = 5s;
+/// How long a closing store may wait for the writes that were asked before.
+constexpr Duration storeCloseLimit = 5s;
 /// What the old database was called, with the files that it kept beside itself.
 const QStringList legacyDatabaseFiles{"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"};
 
@@ -55,10 +61,74 @@ Task<> runStep(QString line, std::function<void()> step) {
         reportFailure(line, done.error());
 }
 
-/// Its entries go, each with everything in it; one that cannot be deleted, such as an open log, stays.
-void emptyFolder(const QString& folder) {
-    for (const QFileInfo& entry : listEntries(folder))
-        removeTree(entry.filePath());
+/// Its entries go, each with everything in it, but for those named in `kept`; one that cannot be deleted, such as an
+/// open log, stays.
+void emptyFolder(const QString& folder, const QStringList& kept) {
+    for (const QFileInfo& entry : listEntries(folder)) {
+        if (!kept.contains(entry.fileName(), Qt::CaseInsensitive))
+            removeTree(entry.filePath());
+    }
+}
+
+/// What the app and its core write into the support folder, beside their folders. The instance's lock and channel
+/// hold nothing of the user's.
+bool isOwnSupportFile(const QString& name) {
+    const LogPathResolver logs(QString{});
+    const QStringList files{PreferencesStore::fileName.toString(),
+                            QFileInfo(SecureStorage::defaultPath()).fileName(),
+                            QFileInfo(logs.appFile()).fileName(),
+                            QFileInfo(logs.previousAppFile()).fileName(),
+                            QFileInfo(logs.coreFile()).fileName(),
+                            QFileInfo(logs.previousCoreFile()).fileName(),
+                            ShutdownTrace::fileName,
+                            CoreConfigFiles::legacyWorkingName};
+    return files.contains(platform::finalNameOf(name)) || legacyDatabaseFiles.contains(name);
+}
+
+/// The app's folders in the support folder, by the files that it writes into each.
+const std::pair<const char*, bool (*)(const QString& name)> ownSupportFolders[] = {
+    {"share", [](const QString& name) { return platform::finalNameOf(name).endsWith("_shared.log"); }},
+    {"rule-sets", [](const QString& name) { return platform::finalNameOf(name).endsWith(".srs"); }},
+};
+
+/// Where one of the app's folders leads elsewhere, as to a folder that the user moved to another drive, what is there
+/// may be another program's: only the files that `isOurs` names go. A link at such a name goes itself.
+void removeOwnFiles(const QString& folder, const std::function<bool(const QString& name)>& isOurs) {
+    for (const QFileInfo& entry : listEntries(folder)) {
+        if ((isLink(entry) || !entry.isDir()) && isOurs(entry.fileName()))
+            removeTree(entry.filePath());
+    }
+}
+
+/// One of the app's folders that may hold another program's files: `removeOurs` deletes the app's own from it,
+/// wherever it leads. Then a link at its name goes itself, or the folder once it is empty. Gives false when a link
+/// stays.
+bool removeOwnFolder(const QString& folder, const std::function<void(const QString& folder)>& removeOurs) {
+    removeOurs(requireAbsolute(folder));
+    if (isLink(QFileInfo(folder)))
+        return removeTree(folder);
+    QDir().rmdir(folder);
+    return true;
+}
+
+/// The support folder's contents. Where it leads elsewhere, or one of the app's folders in it does, only the app's own
+/// files go there.
+void removeSupportFiles() {
+    const QString support = applicationSupportFolder();
+    const bool supportLeadsElsewhere = isLink(QFileInfo(support));
+    const auto removeFolderThere = [&](const QString& folder, bool (*isOurs)(const QString& name)) {
+        if (supportLeadsElsewhere || isLink(QFileInfo(folder)))
+            removeOwnFolder(folder, [isOurs](const QString& where) { removeOwnFiles(where, isOurs); });
+    };
+    removeFolderThere(SupportChatStorage::directory(), SupportChatStorage::isStoreFile);
+    for (const auto& [name, isOurs] : ownSupportFolders)
+        removeFolderThere(support + '/' + name, isOurs);
+    if (!supportLeadsElsewhere) {
+        emptyFolder(support, platform::SingleInstance::fileNames());
+        return;
+    }
+    removeOwnFiles(support, isOwnSupportFile);
+    auth::removeLegacyCookieJars(support + "/cookies");
 }
 
 QString documentsFolder() {
@@ -120,21 +190,32 @@ void stopPart(const QString& line, const std::function<void()>& part) {
     }
 }
 
+/// A store refuses later writes as soon as its closing begins; the closing ends when the writes asked before it have.
+/// One of those that hangs, as on a network folder that does not answer, is not waited for past `storeCloseLimit`.
+Task<> closeStore(Scope scope, QString line, std::function<Task<>()> close) {
+    co_await closePart(std::move(line),
+                       [scope, close] { return timeout(*scope.read(clockProvider), storeCloseLimit, close()); });
+}
+
 /// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
-/// when the writes that were asked before have ended.
+/// when the writes that were asked before have ended, or each store's limit has passed.
 Task<> closeStores(Scope scope) {
-    co_await closePart("Clear-all: closing the secure store failed: ", [] { return SecureStorage::shared()->close(); });
+    co_await closeStore(
+        scope, "Clear-all: closing the secure store failed: ", [] { return SecureStorage::shared()->close(); });
     if (scope.exists(secureStorageProvider))
-        co_await closePart("Clear-all: closing the secure store failed: ",
-                           [scope] { return scope.read(secureStorageProvider)->close(); });
+        co_await closeStore(scope, "Clear-all: closing the secure store failed: ", [scope] {
+            return scope.read(secureStorageProvider)->close();
+        });
     if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
-        co_await closePart("Clear-all: closing the auth storage failed: ",
-                           [] { return SecureAuthStorage::installedStorage->close(); });
+        co_await closeStore(scope, "Clear-all: closing the auth storage failed: ", [] {
+            return SecureAuthStorage::installedStorage->close();
+        });
     // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
-    co_await closePart("Clear-all: closing the chat store failed: ",
-                       [scope] { return scope.read(chatEnvironmentProvider).store->close(); });
+    co_await closeStore(scope, "Clear-all: closing the chat store failed: ", [scope] {
+        return scope.read(chatEnvironmentProvider).store->close();
+    });
     // Last, as it may have to load the file, and fail.
-    co_await closePart("Clear-all: sealing the preferences failed: ", sealStoredPreferences);
+    co_await closeStore(scope, "Clear-all: sealing the preferences failed: ", sealStoredPreferences);
 }
 
 /// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
@@ -163,11 +244,21 @@ Task<> stopWork(Scope scope) {
         });
 }
 
-Task<> stopTunnel(Scope scope) {
+/// Ends a connect in whatever phase it is, and stops the core. Gives whether the core is known to be stopped.
+Task<bool> stopTunnel(Scope scope) {
     const auto stopped = co_await attempt(
-        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).disconnect()));
+        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).close()));
     if (!stopped)
         reportFailure("Clear-all: disconnect failed: ", stopped.error());
+    co_return stopped.value_or(false);
+}
+
+/// A core that runs on until the process ends may write its log after the deletion, or hold it open, so that it
+/// cannot be deleted: the next start removes it.
+Task<> abandonCoreLogs() {
+    log().warning("Clear-all: the core may still run; its logs go at the next start");
+    co_await runStep("Clear-all: core log mark failed: ",
+                     [] { LogPathResolver(applicationSupportFolder()).abandonCoreLogs(); });
 }
 
 Task<> clearSecureStorage() {
@@ -203,20 +294,16 @@ Task<> removeAuthFolders() {
     }
     const auto& [current, older] = *folders;
     co_await runStep("Clear-all: auth dir cleanup failed: ", [current] {
-        if (!removeTree(current))
+        // Ours, with all that is in it, unless it leads elsewhere.
+        if (!(isLink(QFileInfo(requireAbsolute(current))) ? removeOwnFolder(current, auth::wipeAuthDir)
+                                                          : removeTree(current)))
             throw Error("'" + current + "' could not be deleted");
     });
     // An older folder may be a name that another program uses too: only our files go, and the folder once empty.
     for (const QString& folder : older) {
         co_await runStep("Clear-all: auth dir cleanup failed: ", [folder] {
-            // A link goes itself: what it leads to is not ours to empty.
-            if (isLink(QFileInfo(requireAbsolute(folder)))) {
-                if (!removeTree(folder))
-                    throw Error("'" + folder + "' could not be deleted");
-                return;
-            }
-            auth::wipeAuthDir(folder);
-            QDir().rmdir(folder);
+            if (!removeOwnFolder(folder, auth::wipeAuthDir))
+                throw Error("'" + folder + "' could not be deleted");
         });
     }
 }
@@ -237,14 +324,18 @@ Task<> markLegacySettingsImported() {
 
 Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     log().info("Clear-all: starting full wipe");
-    if (tunnel == Tunnel::disconnect)
-        co_await stopTunnel(scope);
+    // Without the connection's providers no core has been started.
+    const bool coreStopped = tunnel == Tunnel::leaveAlone || co_await stopTunnel(scope);
     co_await closeStores(scope);
     co_await stopWork(scope);
     co_await clearSecureStorage();
     co_await clearPreferences();
 
-    co_await runStep("Clear-all: support dir cleanup failed: ", [] { emptyFolder(applicationSupportFolder()); });
+    // The instance's own files hold nothing of the user's, and keep a start during the wipe from running beside this
+    // one.
+    co_await runStep("Clear-all: support dir cleanup failed: ", removeSupportFiles);
+    if (!coreStopped)
+        co_await abandonCoreLogs();
     co_await runStep("Clear-all: documents cookies cleanup failed: ",
                      [] { auth::removeLegacyCookieJars(documentsFolder() + "/cookies"); });
     co_await SupportChatStorage::deleteLegacyBoxes();

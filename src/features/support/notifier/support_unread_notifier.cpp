@@ -3,6 +3,7 @@
 #include "core/logger/logger.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/state/ambient.h"
+#include "features/support/model/message_marks.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/notifier/support_chat_identity.h"
 #include "features/support/notifier/support_notifications.h"
@@ -13,24 +14,6 @@ namespace {
 /// By the number of failed polls in a row.
 constexpr std::array<Duration, 4> pollDelays{150s, 300s, 900s, 1800s};
 constexpr net::Timeouts pollTimeouts{.connect = 10s, .receive = 10s};
-
-struct MessageMark {
-    qint64 id = 0;
-    bool fromOperator = false;
-};
-
-QList<MessageMark> marksOf(const Json& messages) {
-    if (!messages.is_null() && !messages.is_array())
-        throw helpdesk::FormatException("expected a list");
-    QList<MessageMark> marks;
-    for (const Json& message : messages) {
-        if (message.is_object()) {
-            marks.append({helpdesk::JsonFields(message).number("id").value_or(0),
-                          asInteger(member(message, "message_type")) == helpdesk::operatorMessageType});
-        }
-    }
-    return marks;
-}
 
 std::shared_ptr<PreferencesStore> preferences(const Scope& scope) {
     return scope.read(sharedPreferencesProvider).value();

@@ -4,13 +4,30 @@
 #include "core/preferences/general_preferences.h"
 #include "features/window/window_notifier.h"
 #include "features/window/window_placement.h"
+#include "platform/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
+
 namespace zz {
+
+const Provider<std::function<std::vector<QRect>()>> screenAreasProvider("screenAreas", [](Ref) {
+    return [] {
+        std::vector<QRect> areas;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary)
+            areas.push_back(primary->availableGeometry());
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            if (screen != primary)
+                areas.push_back(screen->availableGeometry());
+        }
+        return areas;
+    };
+});
 
 MainWindow::MainWindow(Scope scope, AppThemeMode theme) : AppHost(std::move(scope), theme) {
     setWindowTitle(texts().general.appTitle());
@@ -31,20 +48,27 @@ void MainWindow::placeOnScreen() {
 }
 
 void MainWindow::placeOnScreen(std::optional<QRect> previous) {
-    std::vector<QRect> areas;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        areas.push_back(primary->availableGeometry());
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            areas.push_back(screen->availableGeometry());
-    }
-    // The system knows the frame once the window exists.
-    winId();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (const QRect placed = placeWindow(areas, frame, ui::defaultWindowSize, minimumSize(), previous);
-        placed != geometry())
+    const std::vector<QRect> areas = scope().read(screenAreasProvider)();
+    const QRect placed = placeWindow(areas, frame(), ui::defaultWindowSize, ui::minimumWindowSize, previous);
+    // The system holds the window to its minimum, which must yield where the screen is smaller still.
+    setMinimumSize(ui::minimumWindowSize.boundedTo(placed.size()));
+    if (placed != geometry())
         setGeometry(placed);
+}
+
+QMargins MainWindow::frame() const {
+    // The system knows the frame once the window exists.
+    const WId handle = winId();
+    const QMargins assumed = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const std::optional<QMargins> drawn = platform::drawnWindowFrame(handle);
+    if (!drawn)
+        return assumed;
+    const qreal ratio = devicePixelRatioF();
+    const auto scaled = [ratio](int pixels) { return int(std::ceil(pixels / ratio)); };
+    const QMargins measured(scaled(drawn->left()), scaled(drawn->top()), scaled(drawn->right()),
+                            scaled(drawn->bottom()));
+    return {std::max(assumed.left(), measured.left()), std::max(assumed.top(), measured.top()),
+            std::max(assumed.right(), measured.right()), std::max(assumed.bottom(), measured.bottom())};
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -1,9 +1,13 @@
 /// The app's one window.
 #pragma once
 
+#include "core/state/provider.h"
 #include "core/widget/app_host.h"
 
 namespace zz {
+
+/// The screens' free areas, without the taskbar, the primary screen's first: the system's, unless a test gives others.
+extern const Provider<std::function<std::vector<QRect>()>> screenAreasProvider;
 
 /// It never closes by itself: a request to close goes to the handler. It keeps `appInForegroundProvider` and
 /// `windowVisibleProvider` current.
@@ -18,6 +22,9 @@ public:
 
     /// Before it is first shown: centred on the primary screen and no larger than its free area.
     void placeOnScreen();
+
+    /// What the system draws around the window, in device-independent pixels: a part of a pixel counts as a whole.
+    QMargins frame() const;
 
     /// Ends once the window has been painted.
     Task<> firstFrame() const { return firstFrame_.task(); }
