@@ -316,9 +316,22 @@ private:
     QStringList messages_;
 };
 
+/// A start that cannot lock reads the socket's name that an earlier run left, whatever it holds, and runs as the first
+/// when nothing answers there.
+void readChannelWithoutLock(const QByteArray& content) {
+    const QString instanceFolder = folder().filePath("unlocked");
+    // A folder with something in it stays at the lock's name.
+    QDir().mkpath(instanceFolder + "/instance.lock/kept");
+    writeFile(instanceFolder + "/instance.channel", content);
+    platform::SingleInstance instance(instanceFolder);
+    require(instance.claim("zizuvidezez://home") == platform::SingleInstance::Claim::first);
+    require(instance.lockProblem().has_value());
+}
+
 /// What an earlier run left as the socket's name, whatever it holds, gives way to that of the one that runs, so that
 /// a later start reads it and hands its link over.
 void readChannel(const QByteArray& content) {
+    readChannelWithoutLock(content);
     const QString instanceFolder = folder().filePath("instance");
     writeFile(instanceFolder + "/instance.channel", content);
     FirstStart first(instanceFolder);
