@@ -25,6 +25,17 @@ bool removeStrayEntry(const QString& path) {
     return std::filesystem::remove(name, error) && !error;
 }
 
+void openReplacingStrayEntry(std::optional<OutputFile>& file, const QString& path, OutputFile::Mode mode,
+                             FileAccess access) {
+    try {
+        file.emplace(path, mode, access);
+    } catch (const FileSystemException&) {
+        if (!removeStrayEntry(path))
+            throw;
+        file.emplace(path, mode, access);
+    }
+}
+
 namespace {
 
 struct {

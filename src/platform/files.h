@@ -123,4 +123,9 @@ private:
     qintptr handle_;
 };
 
+/// Opens `file` at `path` as `OutputFile` does. What stands at that name and can go safely (`removeStrayEntry`), such
+/// as a fifo or an empty folder, is replaced once: it holds nothing, and would fail every later open.
+void openReplacingStrayEntry(std::optional<OutputFile>& file, const QString& path, OutputFile::Mode mode,
+                             FileAccess access = FileAccess::inherited);
+
 } // namespace zz::platform

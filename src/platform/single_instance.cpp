@@ -24,18 +24,6 @@ constexpr auto claimPause = 50ms;
 constexpr int answerTimeoutMs = 5000;
 constexpr qint64 longestLine = 512 * 1024;
 
-/// Opens one of the instance's own files. What stands at its name and can go safely, such as an empty folder or a
-/// fifo, is replaced once: it holds nothing, and would keep every start from telling that another runs.
-void openOwnFile(std::optional<OutputFile>& file, const QString& path, OutputFile::Mode mode, FileAccess access) {
-    try {
-        file.emplace(path, mode, access);
-    } catch (const FileSystemException&) {
-        if (!removeStrayEntry(path))
-            throw;
-        file.emplace(path, mode, access);
-    }
-}
-
 } // namespace
 
 QStringList SingleInstance::fileNames() {
@@ -67,7 +55,8 @@ bool SingleInstance::lock() {
     try {
         if (!lock_) {
             createFolders(folder_);
-            openOwnFile(lock_, folder_ + u'/' + lockFileName, OutputFile::Mode::append, FileAccess::ownerOnly);
+            openReplacingStrayEntry(lock_, folder_ + u'/' + lockFileName, OutputFile::Mode::append,
+                                    FileAccess::ownerOnly);
         }
         return lock_->tryLock();
     } catch (const FileSystemException& error) {
@@ -97,7 +86,8 @@ void SingleInstance::listen() {
         return;
     try {
         std::optional<OutputFile> channel;
-        openOwnFile(channel, folder_ + u'/' + channelFileName, OutputFile::Mode::truncate, FileAccess::inherited);
+        openReplacingStrayEntry(channel, folder_ + u'/' + channelFileName, OutputFile::Mode::truncate,
+                                FileAccess::inherited);
         channel->write(server_->fullServerName().toUtf8());
     } catch (const FileSystemException&) {
         // Later starts cannot reach this one, and give up waiting for an answer.

@@ -2,6 +2,8 @@
 #include "features/connection/model/core_config_files.h"
 #include "platform/known_folders.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace zz::test {
@@ -10,16 +12,27 @@ namespace {
 namespace fs = std::filesystem;
 using ConfigFile = ConnectionFixture;
 
+const QString plainConfig = R"({"outbounds":[{"type":"trojan","tag":"a"}]})";
+
 TEST_F(ConfigFile, IsPrivateAndNeverWrittenThroughALink) {
-    const QString config = R"({"outbounds":[{"type":"trojan","tag":"a"}]})";
-    const QString path = folders.tempDir + '/' + CoreConfigFiles::nameOf(CoreConfigFiles::stemOf(config));
+    const QString path = folders.tempDir + '/' + CoreConfigFiles::nameOf(CoreConfigFiles::stemOf(plainConfig));
     writeFile(homePath("victim"), "precious");
     ASSERT_TRUE(QFile::link(homePath("victim"), path));
 
-    ASSERT_TRUE(await(container.read(connectionRepositoryProvider)->connect(config, false)()));
+    ASSERT_TRUE(await(container.read(connectionRepositoryProvider)->connect(plainConfig, false)()));
 
     EXPECT_EQ(readFile(homePath("victim")), "precious");
     EXPECT_EQ(fs::symlink_status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The core opens its log by itself, and would wait there for a reader that never comes.
+TEST_F(ConfigFile, TheCoreFindsAPlainLogFileWhereAFifoWasPlanted) {
+    const QString log = folders.workingDir + "/box.log";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+
+    ASSERT_TRUE(await(container.read(connectionRepositoryProvider)->connect(plainConfig, false)()));
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(log.toStdString())));
 }
 
 TEST_F(ConfigFile, StaysOutOfATemporaryFolderThatEveryoneShares) {

@@ -183,9 +183,11 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, Singbox
 
     const LogPathResolver logs(uses_.directories.workingDir);
     LogPathResolver::rotate(logs.coreFile(), logs.previousCoreFile(), coreLogLimitBytes);
-    // The core opens its log by itself and would follow a link planted since the start; ours replaces one.
+    // The core opens its log by itself and would follow a link planted since the start, or wait on a fifo; ours
+    // replaces either.
     try {
-        const platform::OutputFile coreLog(logs.coreFile(), platform::OutputFile::Mode::append);
+        std::optional<platform::OutputFile> coreLog;
+        platform::openReplacingStrayEntry(coreLog, logs.coreFile(), platform::OutputFile::Mode::append);
     } catch (const platform::FileSystemException& error) {
         logger().warning("The core's log file could not be prepared", std::make_exception_ptr(error));
     }
