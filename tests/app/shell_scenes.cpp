@@ -93,7 +93,8 @@ ZZ_SCENE(home) {
 }
 
 // A laptop of 1280 x 800 at 150 %, less its taskbar, is lower than the smallest window with its frame: the window keeps
-// to the screen, and its pages scroll. Once for each language.
+// to the screen, and its pages scroll until every control and the last line have been in view, also once the user has
+// made the window as narrow as it goes. Once for each language.
 ZZ_SCENE(lowScreen) {
     if (variant.size != ui::minimumWindowSize)
         return;
@@ -104,16 +105,42 @@ ZZ_SCENE(lowScreen) {
     const QRect frame = app.host().geometry().marginsAdded(app.window().frame());
     EXPECT_TRUE(area.contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
     EXPECT_EQ(frame.height(), area.height());
+    const QSize placed = app.host().size();
+    // Leaves the page scrolled to its end, in the narrowest window.
+    const auto expectAllInReach = [&](const char* page) {
+        for (const QString& fault : app.outOfReach(area))
+            ADD_FAILURE() << page << ": " << fault.toStdString();
+        app.resize({ui::minimumWindowSize.width(), placed.height()});
+        for (const QString& fault : app.outOfReach(area))
+            ADD_FAILURE() << page << ", narrow: " << fault.toStdString();
+    };
     const auto& t = bootT.bootstrap;
     app.runUntilShown(t.screen.noInternet());
     app.snapshot("low-gate");
+    // The diagnostics lie below the answers, out of view until the page scrolls.
+    EXPECT_GT(app.overflow(), 0);
+    expectAllInReach("gate");
+    app.snapshot("low-gate-narrow-end");
 
+    app.resize(placed);
+    world.setFault(Fault::none);
+    world.service.setFault(Fault::untrustedCertificate);
+    app.click(t.retry());
+    app.runUntilShown(t.screen.netError());
+    EXPECT_GT(app.overflow(), 0);
+    expectAllInReach("net error");
+    app.snapshot("low-net-error-narrow-end");
+
+    app.resize(placed);
     app.click(t.screen.skipOffline());
     app.runUntilShown(app.t().intro.start());
     app.snapshot("low-intro");
+    expectAllInReach("intro");
+    app.resize(placed);
     app.click(app.t().intro.start());
     app.runUntil([&] { return app.location() == "/"; });
     app.snapshot("low-home");
+    expectAllInReach("home");
 }
 
 } // namespace

@@ -326,5 +326,20 @@ TEST_F(ViewTest, TheAuditFindsWhatIsClippedBrokenOrUnnamed) {
                             "clipped: \"below\""));
 }
 
+TEST_F(ViewTest, TheReachFindsWhatNoScrollingBringsWhollyIntoTheWindowOrOntoTheScreen) {
+    const auto startsWith = [](const QString& start) {
+        return testing::Truly([start](const QString& fault) { return fault.startsWith(start); });
+    };
+    window.show(page({}, {label("top"), space(2000), textButton("below", [] {})}));
+    EXPECT_GT(window.overflow(), 0);
+    EXPECT_THAT(window.outOfReach(), testing::IsEmpty());
+    const QRect lowScreen = window.host().geometry().adjusted(0, 0, 0, -100);
+    EXPECT_THAT(window.outOfReach(lowScreen), ElementsAre(startsWith("out of reach: \"below\"")));
+
+    window.show(column({label("top"), space(2000), label("below")}));
+    EXPECT_EQ(window.overflow(), 0);
+    EXPECT_THAT(window.outOfReach(), ElementsAre(startsWith("out of reach: \"below\", 0x0 of")));
+}
+
 } // namespace
 } // namespace zz::test

@@ -224,6 +224,37 @@ QStringList Driver::audit() const {
     return faults;
 }
 
+int Driver::overflow() const {
+    int most = 0;
+    for (const QWidget* widget : reachable()) {
+        if (const auto* panel = dynamic_cast<const ui::ScrollPanel*>(widget))
+            most = std::max(most, panel->overflow());
+    }
+    return most;
+}
+
+QStringList Driver::outOfReach(std::optional<QRect> screen) const {
+    QStringList faults;
+    const QWidget& window = *host_.window();
+    const QRect seen = screen ? window.rect() & screen->translated(-window.mapToGlobal(QPoint())) : window.rect();
+    for (const QWidget* widget : reachable()) {
+        if (!isLeaf(*widget))
+            continue;
+        for (QWidget* each = widget->parentWidget(); each; each = each->parentWidget()) {
+            if (auto* panel = dynamic_cast<ui::ScrollPanel*>(each))
+                panel->reveal(*widget);
+        }
+        const QRect whole(widget->mapTo(&window, QPoint()), widget->size());
+        const QRect shown = shownPart(*widget, window) & seen;
+        if (shown != whole) {
+            const QString name = nameOf(*widget).isEmpty() ? QString(typeid(*widget).name()) : nameOf(*widget);
+            const auto size = [](QRect area) { return QString("%1x%2").arg(area.width()).arg(area.height()); };
+            faults.append("out of reach: \"" + name + "\", " + size(shown) + " of " + size(whole) + " shown");
+        }
+    }
+    return faults;
+}
+
 void Driver::snapshot(const QString& name) const {
     for (const QString& fault : audit())
         ADD_FAILURE() << name.toStdString() << ": " << fault.toStdString();

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace zz::test {
 
 class Driver {
@@ -53,6 +55,12 @@ public:
 
     /// One line for each clipped, overlapping or cut-through text and each control without a name.
     QStringList audit() const;
+    /// How far the content reaches below the view in the scroll panels that show, the most of any; 0 when all fits.
+    int overflow() const;
+    /// Scrolls each control and text in turn into view, as a user would to read or press it, and gives one line for
+    /// each that then does not lie wholly in the window, nor on `screen` when that free area is given. Leaves the
+    /// panels scrolled.
+    QStringList outOfReach(std::optional<QRect> screen = {}) const;
     /// Fails the test on what `audit` finds. Under scripts/screenshots it also saves the window, dark and light.
     void snapshot(const QString& name) const;
 

@@ -14,11 +14,6 @@ bool isControl(const QWidget& widget) {
     return (widget.focusPolicy() != Qt::NoFocus && !widget.focusProxy()) || dynamic_cast<const ui::Control*>(&widget);
 }
 
-/// Something that draws text or takes input, and has nothing inside it that does.
-bool isLeaf(const QWidget& widget) {
-    return !dynamic_cast<const ui::Composite*>(&widget) && (isControl(widget) || !nameOf(widget).isEmpty());
-}
-
 /// Whether something around it cuts a part off that no scrolling can bring back.
 bool isClipped(const QWidget& widget) {
     QRect area = widget.rect();
@@ -50,14 +45,18 @@ bool splitsWord(const QWidget& widget) {
     return control && isProse(nameOf(widget)) && control->splitsWord();
 }
 
+} // namespace
+
+bool isLeaf(const QWidget& widget) {
+    return !dynamic_cast<const ui::Composite*>(&widget) && (isControl(widget) || !nameOf(widget).isEmpty());
+}
+
 QRect shownPart(const QWidget& widget, const QWidget& root) {
     QRect area = widget.rect();
     for (const QWidget* each = &widget; each != &root; each = each->parentWidget())
         area = area.translated(each->pos()) & each->parentWidget()->rect();
     return area;
 }
-
-} // namespace
 
 QList<QWidget*> visibleTree(QWidget& root) {
     if (root.isHidden())
