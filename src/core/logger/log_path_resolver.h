@@ -9,6 +9,10 @@ namespace zz {
 
 class LogPathResolver {
 public:
+    /// The folder beside the logs that holds the copies the user passes on, and the end of a copy's name.
+    static constexpr QLatin1StringView shareFolderName{"share"};
+    static constexpr QLatin1StringView sharedCopySuffix{"_shared.log"};
+
     explicit LogPathResolver(QString directory) : directory_(std::move(directory)) {}
 
     const QString& directory() const { return directory_; }

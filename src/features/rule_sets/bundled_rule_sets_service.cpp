@@ -12,14 +12,12 @@
 namespace zz {
 namespace {
 
-constexpr QLatin1String ruleSetSuffix(".srs");
-
 /// A file that cannot be copied is left out: the core then downloads that set.
 QMap<QString, QString> copyRuleSets(const QDir& assets, const QDir& target) {
     QMap<QString, QString> files;
     for (const QString& name : assets.entryList(QDir::Files)) {
         // By hand, since name filters ignore case: a remote set's file name is matched exactly.
-        if (!name.endsWith(ruleSetSuffix))
+        if (!name.endsWith(BundledRuleSetsService::fileSuffix))
             continue;
         const QString path = target.filePath(name);
         try {
@@ -37,7 +35,7 @@ QMap<QString, QString> copyRuleSets(const QDir& assets, const QDir& target) {
 Task<std::shared_ptr<BundledRuleSetsService>> loadService(Ref ref) {
     const QString assets = ref.watch(ruleSetAssetsFolderProvider);
     const Directories directories = co_await ref.watchFuture(appDirectoriesProvider);
-    const QString target = directories.workingDir + "/rule-sets";
+    const QString target = directories.workingDir + '/' + BundledRuleSetsService::folderName;
     co_return std::make_shared<BundledRuleSetsService>(
         co_await runInBackground([assets, target] { return copyRuleSets(assets, target); }));
 }

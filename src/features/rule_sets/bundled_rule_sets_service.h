@@ -10,6 +10,10 @@ namespace zz {
 
 class BundledRuleSetsService : InfraLogger {
 public:
+    /// The folder in the working folder that holds the copies, and the end of their names.
+    static constexpr QLatin1StringView folderName{"rule-sets"};
+    static constexpr QLatin1StringView fileSuffix{".srs"};
+
     /// From a file's name to its path.
     explicit BundledRuleSetsService(QMap<QString, QString> files) : files_(std::move(files)) {}
 
@@ -25,7 +29,7 @@ private:
 /// "assets/core/rule_sets" beside the executable.
 extern const Provider<QString> ruleSetAssetsFolderProvider;
 
-/// Ready once the ".srs" files have been copied into "rule-sets" in the working folder.
+/// Ready once the rule sets' files have been copied into their folder in the working folder.
 extern const AsyncProvider<std::shared_ptr<BundledRuleSetsService>> bundledRuleSetsServiceProvider;
 
 } // namespace zz

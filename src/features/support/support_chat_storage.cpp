@@ -38,10 +38,13 @@ bool isLock(const QFileInfo& file) {
     return file.fileName().toLower().endsWith(".lock");
 }
 
+/// A box's file or its lock, by its name in lower case.
+bool isBoxName(const QString& name) {
+    return name.startsWith("chatwoot") && (name.endsWith(helpdesk::boxFileExtension) || name.endsWith(".lock"));
+}
+
 bool isBoxFile(const QFileInfo& file) {
-    const QString name = file.fileName().toLower();
-    return name.startsWith("chatwoot") && (name.endsWith(helpdesk::boxFileExtension) || isLock(file)) &&
-           !isLink(file) && file.isFile();
+    return isBoxName(file.fileName().toLower()) && !isLink(file) && file.isFile();
 }
 
 QFileInfoList boxFiles(const QString& folder) {
@@ -120,8 +123,7 @@ int SupportChatStorage::migrateBoxes(const QString& from, const QString& to) {
 }
 
 bool SupportChatStorage::isStoreFile(const QString& name) {
-    const QString extension = helpdesk::boxFileExtension.toString();
-    return name.startsWith("chatwoot") && platform::finalNameOf(name).endsWith(extension);
+    return isBoxName(platform::finalNameOf(name).toLower());
 }
 
 Task<> SupportChatStorage::deleteLegacyBoxes() {

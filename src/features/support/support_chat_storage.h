@@ -22,7 +22,8 @@ public:
     /// Never fails.
     static Task<> deleteLegacyBoxes();
 
-    /// Whether the store writes a file of this name into its folder: a box, or the temporary file of a box's write.
+    /// Whether the store writes a file of this name into its folder: a box, its lock, or the temporary file of a box's
+    /// write.
     static bool isStoreFile(const QString& name);
 };
 

@@ -1,7 +1,6 @@
 #include "core/appwrite/appwrite_providers.h"
 #include "core/device/windows_dpapi.h"
 #include "core/directories/app_directories.h"
-#include "core/logger/log_path_resolver.h"
 #include "core/storage/auth_folder.h"
 #include "features/connection/data/stale_config_cleanup.h"
 #include "features/connection/notifier/connection_notifier.h"

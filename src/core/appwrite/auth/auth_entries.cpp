@@ -54,7 +54,8 @@ void AuthEntries::changeEach(const std::function<std::optional<QString>(const QS
                 platform::writeFileAtomically(file.filePath(), encode(*changed), platform::FileAccess::ownerOnly,
                                               platform::RefusedRename::writeInPlace);
         } catch (...) {
-            failure = std::current_exception();
+            if (!failure)
+                failure = std::current_exception();
         }
     }
     if (failure)

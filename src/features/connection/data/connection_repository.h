@@ -25,7 +25,7 @@ public:
     virtual LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) = 0;
     virtual LazyTask<ConnectionResult<>> disconnect() = 0;
     /// For a wipe of the app's data: from now on a connect writes no configuration and starts no core, and fails with
-    /// `StoreClosedException`. A disconnect still works.
+    /// an unexpected failure that holds a `StoreClosedException`. A disconnect still works.
     virtual void close() = 0;
 
     /// The options that the last connect sent, even if the core refused them.

@@ -2,6 +2,7 @@
 
 #include "async/background.h"
 #include "base/encoding.h"
+#include "core/logger/log_path_resolver.h"
 #include "core/logger/log_sanitizer.h"
 #include "core/logger/logger.h"
 #include "platform/files.h"
@@ -25,8 +26,8 @@ QString copyMasked(const QString& file) {
     masked.reserve(content->size());
     for (const QString& line : lines)
         masked += sanitizeForLog(line).toUtf8() + '\n';
-    const QString target =
-        SanitizedLogFile::directoryFor(file) + '/' + QFileInfo(file).completeBaseName() + "_shared.log";
+    const QString target = SanitizedLogFile::directoryFor(file) + '/' + QFileInfo(file).completeBaseName() +
+                           LogPathResolver::sharedCopySuffix;
     platform::writeFileAtomically(target, masked);
     return target;
 }
@@ -34,7 +35,7 @@ QString copyMasked(const QString& file) {
 } // namespace
 
 QString SanitizedLogFile::directoryFor(const QString& file) {
-    return QFileInfo(file).absolutePath() + "/share";
+    return QFileInfo(file).absolutePath() + '/' + LogPathResolver::shareFolderName;
 }
 
 Task<QString> SanitizedLogFile::prepare(QString file) {

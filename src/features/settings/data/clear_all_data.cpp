@@ -20,6 +20,7 @@
 #include "features/connection/model/core_config_files.h"
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/notice/notifier/notice_document_notifier.h"
+#include "features/rule_sets/bundled_rule_sets_service.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/notifier/support_unread_notifier.h"
 #include "features/support/support_chat_storage.h"
@@ -86,9 +87,11 @@ bool isOwnSupportFile(const QString& name) {
 }
 
 /// The app's folders in the support folder, by the files that it writes into each.
-const std::pair<const char*, bool (*)(const QString& name)> ownSupportFolders[] = {
-    {"share", [](const QString& name) { return platform::finalNameOf(name).endsWith("_shared.log"); }},
-    {"rule-sets", [](const QString& name) { return platform::finalNameOf(name).endsWith(".srs"); }},
+const std::pair<QLatin1StringView, bool (*)(const QString& name)> ownSupportFolders[] = {
+    {LogPathResolver::shareFolderName,
+     [](const QString& name) { return platform::finalNameOf(name).endsWith(LogPathResolver::sharedCopySuffix); }},
+    {BundledRuleSetsService::folderName,
+     [](const QString& name) { return platform::finalNameOf(name).endsWith(BundledRuleSetsService::fileSuffix); }},
 };
 
 /// Where one of the app's folders leads elsewhere, as to a folder that the user moved to another drive, what is there
