@@ -4,6 +4,8 @@
 #include "features/notice/notifier/notice_providers.h"
 #include "platform/registry.h"
 
+#include <QWindow>
+
 namespace zz::test {
 namespace {
 
@@ -141,6 +143,54 @@ ZZ_SCENE(lowScreen) {
     app.runUntil([&] { return app.location() == "/"; });
     app.snapshot("low-home");
     expectAllInReach("home");
+}
+
+// The window, shown at its size on a monitor, is dragged by its title bar onto a laptop of 1280 x 800 at 150 % beside
+// it, until most of it lies there: it fits the laptop as if it had opened there, and its pages scroll until every
+// control and the last line have been in view. Dragged back, it is as large as the smallest window again.
+ZZ_SCENE(draggedOntoLowScreen) {
+    if (variant.size != ui::defaultWindowSize)
+        return;
+    const QRect monitor(0, 0, 1920, 1040);
+    const QRect low(1920, 0, 853, 493);
+    std::vector<QRect> areas = {monitor};
+    sandbox::DemoWorld world;
+    world.setFault(Fault::refuse);
+    const auto screens = [&](Container& container) {
+        container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
+    };
+    AppRun app(world, {.variant = variant, .showIntro = true, .prepare = screens});
+    const auto& t = bootT.bootstrap;
+    app.runUntilShown(t.screen.noInternet());
+    const auto dragTo = [&](QPoint place) {
+        app.host().move(place);
+        QWindow& handle = *app.host().windowHandle();
+        emit handle.screenChanged(handle.screen());
+        settle();
+        return app.host().geometry().marginsAdded(app.window().frame());
+    };
+    areas = {monitor, low};
+    const QRect onLow = dragTo({1700, 100});
+    EXPECT_TRUE(low.contains(onLow)) << onLow.x() << ',' << onLow.y() << ' ' << onLow.width() << 'x' << onLow.height();
+    EXPECT_EQ(onLow.height(), low.height());
+    const auto expectAllInReach = [&](const char* page) {
+        for (const QString& fault : app.outOfReach(low))
+            ADD_FAILURE() << page << ": " << fault.toStdString();
+    };
+    app.snapshot("dragged-low-gate");
+    expectAllInReach("gate");
+    app.click(t.screen.skipOffline());
+    app.runUntilShown(app.t().intro.start());
+    expectAllInReach("intro");
+    app.click(app.t().intro.start());
+    app.runUntil([&] { return app.location() == "/"; });
+    app.snapshot("dragged-low-home");
+    expectAllInReach("home");
+
+    const QRect back = dragTo({300, 600});
+    EXPECT_TRUE(monitor.contains(back)) << back.x() << ',' << back.y() << ' ' << back.width() << 'x' << back.height();
+    EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
+    EXPECT_EQ(app.host().height(), ui::minimumWindowSize.height());
 }
 
 } // namespace

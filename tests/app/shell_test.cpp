@@ -468,6 +468,54 @@ TEST_F(Shell, TheTrayBringsTheWindowBackOntoAScreen) {
     EXPECT_EQ(app.host().size(), ui::minimumWindowSize);
 }
 
+// On a laptop of 1280 x 800 with its taskbar, where the window opened at 100 %, the system tells of a change while the
+// window shows: the window and its least size yield to what is left of the screen, frame and all.
+TEST_F(Shell, TheShownWindowFitsItselfAgainWhenItsScreenChanges) {
+    const QRect atFirst(0, 0, 1280, 760);
+    const QRect at150(0, 0, 853, 493);
+    const QRect tallTaskbar(0, 0, 1280, 600);
+    struct Change {
+        const char* what;
+        QRect area;
+        std::function<void(QWindow&)> tell;
+        /// Whether the screen is lower than the smallest window with its frame.
+        bool yields;
+    };
+    const Change changes[] = {
+        {"the scale goes to 150 %", at150,
+         [](QWindow& window) { emit window.screen()->logicalDotsPerInchChanged(144); }, true},
+        {"the pixels' size changes", at150,
+         [](QWindow& window) { emit window.screen()->physicalDotsPerInchChanged(144); }, true},
+        {"it has gone onto another screen", at150, [](QWindow& window) { emit window.screenChanged(window.screen()); },
+         true},
+        {"the taskbar grows, leaving room for the smallest window", tallTaskbar,
+         [&](QWindow& window) { emit window.screen()->availableGeometryChanged(tallTaskbar); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::vector<QRect> areas = {atFirst};
+        AppRun app(world, {.prepare = [&](Container& container) {
+                       container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
+                   }});
+        app.passGate();
+        const QMargins frame = app.window().frame();
+        areas = {change.area};
+        change.tell(*app.host().windowHandle());
+        settle();
+        const QRect placed = app.host().geometry().marginsAdded(frame);
+        EXPECT_TRUE(change.area.contains(placed)) << placed.x() << ',' << placed.y();
+        EXPECT_EQ(placed.height(), change.area.height());
+        if (change.yields) {
+            EXPECT_EQ(placed.width(), change.area.width());
+            EXPECT_EQ(app.host().minimumSize().grownBy(frame).height(), change.area.height());
+            EXPECT_EQ(app.host().minimumWidth(), ui::minimumWindowSize.width());
+        } else {
+            EXPECT_EQ(app.host().width(), ui::defaultWindowSize.width());
+            EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
+        }
+    }
+}
+
 TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {
     AppRun app(world, {.showIntro = true, .link = "zizuvidezez://"});
     app.passGate();

@@ -10,11 +10,22 @@ inline void PrintTo(const QRect& rect, std::ostream* out) {
 }
 
 namespace zz {
+inline void PrintTo(const WindowPlacement& placement, std::ostream* out) {
+    ::PrintTo(placement.geometry, out);
+    *out << ", at least " << placement.minimum.width() << 'x' << placement.minimum.height();
+}
+} // namespace zz
+
+namespace zz {
 namespace {
 
 // A 1920 x 1080 monitor at 150 %, with its taskbar below, and a second one at 100 % to its right.
 const QRect laptop(0, 0, 1280, 688);
 const QRect monitor(1280, -200, 1920, 1040);
+// A low screen, 1280 x 800 at 150 %, to the right of a monitor at 100 % that is the primary screen.
+const QRect low(0, 0, 853, 493);
+const QRect desk(0, 0, 1920, 1040);
+const QRect lowBeside = low.translated(1920, 0);
 const QMargins frame(8, 31, 8, 8);
 constexpr QSize wanted(868, 668);
 constexpr QSize minimum(368, 568);
@@ -24,6 +35,8 @@ struct Case {
     std::vector<QRect> areas;
     std::optional<QRect> previous;
     QRect placed;
+    /// Where the screen is lower or narrower than the smallest window with its frame, what is left of it.
+    QSize least = minimum;
 };
 
 TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
@@ -35,14 +48,38 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
         {"first start on 1280 x 800 at 150 %: the smallest window yields to the screen",
          {QRect(0, 0, 853, 493)},
          {},
-         {8, 31, 837, 454}},
-        {"first start on 1366 x 768 at 125 %", {QRect(0, 0, 1093, 574)}, {}, {113, 31, 868, 535}},
+         {8, 31, 837, 454},
+         {368, 454}},
+        {"first start on 1366 x 768 at 125 %", {QRect(0, 0, 1093, 574)}, {}, {113, 31, 868, 535}, {368, 535}},
         {"first start on 1024 x 768 at 100 %", {QRect(0, 0, 1024, 728)}, {}, {78, 41, 868, 668}},
         {"back from a larger screen onto 1280 x 800 at 150 %",
          {QRect(0, 0, 853, 493)},
          QRect(300, 200, 868, 668),
-         {8, 31, 837, 454}},
-        {"a screen smaller than the smallest window", {QRect(0, 0, 320, 480)}, {}, {8, 31, 304, 441}},
+         {8, 31, 837, 454},
+         {368, 454}},
+        {"a screen smaller than the smallest window", {QRect(0, 0, 320, 480)}, {}, {8, 31, 304, 441}, {304, 441}},
+        // The window's screen changes while it is shown.
+        {"dragged from the monitor mostly onto 1280 x 800 at 150 %",
+         {desk, lowBeside},
+         QRect(1700, 100, 868, 668),
+         {1928, 31, 837, 454},
+         {368, 454}},
+        // Placed at 206,57 on the low screen at 100 %. Windows keeps the window's size in device-independent pixels,
+        // and its place in the screen's pixels.
+        {"the low screen's scale goes from 100 to 150 %",
+         {low},
+         QRect(137, 38, 868, 668),
+         {8, 31, 837, 454},
+         {368, 454}},
+        {"a window that yielded to the low screen grows back on the monitor, where it stays",
+         {desk, lowBeside},
+         QRect(500, 700, 837, 454),
+         {500, 433 + 31, 837, 568}},
+        {"a window that fits the low screen keeps its size there",
+         {desk, lowBeside},
+         QRect(2100, 31, 600, 454),
+         QRect(2100, 31, 600, 454),
+         {368, 454}},
         {"a place that is still on a screen stays",
          {laptop, monitor},
          QRect(2000, 100, 900, 700),
@@ -61,7 +98,8 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        EXPECT_EQ(placeWindow(each.areas, frame, wanted, minimum, each.previous), each.placed);
+        EXPECT_EQ(placeWindow(each.areas, frame, wanted, minimum, each.previous),
+                  (WindowPlacement{each.placed, each.least}));
     }
 }
 

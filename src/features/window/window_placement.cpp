@@ -38,24 +38,27 @@ QSize frameSizeIn(QSize wanted, const QRect& area, QMargins frame, QSize minimum
     return wanted.expandedTo(minimum).grownBy(frame).boundedTo(area.size());
 }
 
+WindowPlacement placedIn(const QRect& area, QRect placed, QMargins frame, QSize minimum) {
+    return {shiftedInto(placed, area).marginsRemoved(frame), minimum.boundedTo(area.size().shrunkBy(frame))};
+}
+
 } // namespace
 
-QRect placeWindow(std::span<const QRect> areas, QMargins frame, QSize wanted, QSize minimum,
-                  std::optional<QRect> previous) {
+WindowPlacement placeWindow(std::span<const QRect> areas, QMargins frame, QSize wanted, QSize minimum,
+                            std::optional<QRect> previous) {
     if (areas.empty())
-        return previous.value_or(QRect({0, 0}, wanted.expandedTo(minimum)));
+        return {previous.value_or(QRect({0, 0}, wanted.expandedTo(minimum))), minimum};
     if (previous) {
+        // One that fits stays as it is; one that yielded to a smaller screen grows back where there is room.
         const QRect was = previous->marginsAdded(frame);
         const QRect& area = homeOf(was, areas);
-        if (area.contains(was))
-            return *previous;
-        const QRect shrunk(was.topLeft(), frameSizeIn(was.size().shrunkBy(frame), area, frame, minimum));
-        return shiftedInto(shrunk, area).marginsRemoved(frame);
+        return placedIn(area, {was.topLeft(), frameSizeIn(was.size().shrunkBy(frame), area, frame, minimum)}, frame,
+                        minimum);
     }
     const QRect& area = areas.front();
     QRect placed({0, 0}, frameSizeIn(wanted, area, frame, minimum));
     placed.moveCenter(area.center());
-    return shiftedInto(placed, area).marginsRemoved(frame);
+    return placedIn(area, placed, frame, minimum);
 }
 
 } // namespace zz

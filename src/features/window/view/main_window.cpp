@@ -1,5 +1,6 @@
 #include "features/window/view/main_window.h"
 
+#include "async/jobs.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/general_preferences.h"
 #include "features/window/window_notifier.h"
@@ -8,6 +9,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -48,12 +50,49 @@ void MainWindow::placeOnScreen() {
 }
 
 void MainWindow::placeOnScreen(std::optional<QRect> previous) {
+    const QMargins around = frame();
+    if (!screenSwapWatch_) {
+        screenSwapWatch_ = connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            fitAgainLater();
+        });
+        watchScreen(windowHandle()->screen());
+    }
     const std::vector<QRect> areas = scope().read(screenAreasProvider)();
-    const QRect placed = placeWindow(areas, frame(), ui::defaultWindowSize, ui::minimumWindowSize, previous);
-    // The system holds the window to its minimum, which must yield where the screen is smaller still.
-    setMinimumSize(ui::minimumWindowSize.boundedTo(placed.size()));
-    if (placed != geometry())
-        setGeometry(placed);
+    const WindowPlacement placed = placeWindow(areas, around, ui::defaultWindowSize, ui::minimumWindowSize, previous);
+    // The system holds the window to its minimum, which must yield where the screen is smaller still. It yields before
+    // the window shrinks and grows back after, so that the window never sticks out on the way.
+    setMinimumSize(minimumSize().boundedTo(placed.minimum));
+    // A maximised window is the system's to place.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && placed.geometry != geometry())
+        setGeometry(placed.geometry);
+    setMinimumSize(placed.minimum);
+}
+
+void MainWindow::watchScreen(QScreen* screen) {
+    for (const QMetaObject::Connection& each : screenWatch_)
+        disconnect(each);
+    screenWatch_.clear();
+    if (!screen)
+        return;
+    const auto fit = [this] { fitAgainLater(); };
+    screenWatch_.push_back(connect(screen, &QScreen::availableGeometryChanged, this, fit));
+    screenWatch_.push_back(connect(screen, &QScreen::logicalDotsPerInchChanged, this, fit));
+    screenWatch_.push_back(connect(screen, &QScreen::physicalDotsPerInchChanged, this, fit));
+}
+
+void MainWindow::fitAgainLater() {
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    post([window = QPointer(this)] {
+        if (!window)
+            return;
+        window->fitPending_ = false;
+        // A window in the tray or minimised is placed again when it comes back.
+        if (window->isVisible() && !window->isMinimized())
+            window->placeOnScreen(window->geometry());
+    });
 }
 
 QMargins MainWindow::frame() const {

@@ -20,7 +20,8 @@ public:
     /// Also from the tray or minimised.
     void bringToFront();
 
-    /// Before it is first shown: centred on the primary screen and no larger than its free area.
+    /// Before it is first shown: centred on the primary screen and no larger than its free area. From then on, whenever
+    /// its screen, that screen's scale or its free area changes, the window is fitted to it again in the same way.
     void placeOnScreen();
 
     /// What the system draws around the window, in device-independent pixels: a part of a pixel counts as a whole.
@@ -34,8 +35,14 @@ protected:
 
 private:
     void placeOnScreen(std::optional<QRect> previous);
+    void watchScreen(QScreen* screen);
+    /// Once for all the changes that the system tells of together, once they have been made.
+    void fitAgainLater();
 
     ui::Action closeHandler_;
+    QMetaObject::Connection screenSwapWatch_;
+    std::vector<QMetaObject::Connection> screenWatch_;
+    bool fitPending_ = false;
     Completer<> firstFrame_;
 };
 
