@@ -264,8 +264,8 @@ Task<> abandonCoreLogs() {
                      [] { LogPathResolver(applicationSupportFolder()).abandonCoreLogs(); });
 }
 
-Task<> clearSecureStorage() {
-    if (const auto cleared = co_await attempt(SecureStorage::shared()->deleteAll()); !cleared)
+Task<> clearSecureStorage(Scope scope) {
+    if (const auto cleared = co_await attempt(scope.read(secureStorageProvider)->deleteAll()); !cleared)
         reportFailure("Clear-all: secure storage clear failed: ", cleared.error());
     else
         log().info("Clear-all: secure storage cleared");
@@ -331,7 +331,7 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     const bool coreStopped = tunnel == Tunnel::leaveAlone || co_await stopTunnel(scope);
     co_await closeStores(scope);
     co_await stopWork(scope);
-    co_await clearSecureStorage();
+    co_await clearSecureStorage(scope);
     co_await clearPreferences();
 
     // The instance's own files hold nothing of the user's, and keep a start during the wipe from running beside this
