@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "core/device/windows_dpapi.h"
 #include "core/directories/app_directories.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/preferences/config_options.h"
@@ -12,7 +13,9 @@
 #include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
+#include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
+#include "helpdesk_sdk/store/box_store.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
 #include "support/environment.h"
@@ -21,10 +24,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWindow>
+
+#include <semaphore>
 
 namespace zz::test {
 namespace {
@@ -429,6 +435,50 @@ TEST_F(Shell, AStuckCoreDelaysQuittingByFiveSeconds) {
     app.clock.advance(1ms);
     waitUntil([&] { return app.system().exitCode == 0; });
     EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("disconnect: ошибка за 5000ms — "));
+}
+
+// A chat message stored a moment before the quit, on a disk that is slow to answer, and one that waited behind it.
+TEST_F(Shell, QuittingWaitsForTheStoresWritesUnderWayForFiveSecondsAtMost) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the disk answers" : "the disk never answers");
+        const auto answered = std::make_shared<std::counting_semaphore<2>>(0);
+        const auto holding = std::make_shared<std::atomic<bool>>(false);
+        const auto store = std::make_shared<helpdesk::BoxStore>(
+            SupportChatStorage::directory(), helpdesk::BoxProtection{[answered, holding](QByteArrayView plain) {
+                                                                         *holding = true;
+                                                                         answered->acquire();
+                                                                         return WindowsDpapi::protect(plain);
+                                                                     },
+                                                                     WindowsDpapi::unprotect});
+        AppRun app(
+            world, {.prepare = [store](Container& container) {
+                container.overrideWithValue(
+                    chatEnvironmentProvider,
+                    helpdesk::ChatEnvironment{.server = {*container.read(clockProvider), {}, {}}, .store = store});
+            }});
+        // Before the app goes, which waits for the workers.
+        const auto answer = qScopeGuard([answered] { answered->release(2); });
+        app.reachHome();
+        await(store->open());
+        app.container().read(chatEnvironmentProvider);
+        const Task<> underWay = store->messages.put(1, Json("asked before"));
+        app.runUntil([&] { return holding->load(); });
+        const Task<> waiting = store->messages.put(2, Json("asked just before the quit"));
+
+        app.trayItem(t.tray.quit()).trigger();
+        app.runUntil([&] { return app.supportFile("quit.log").contains("window destroy"); });
+        app.clock.advance(4s);
+        EXPECT_EQ(app.system().exitCode, std::nullopt);
+        if (answers) {
+            answered->release(2);
+            app.runUntil([&] { return app.system().exitCode == 0; });
+            EXPECT_TRUE(underWay.isDone() && waiting.isDone() && !waiting.error());
+        } else {
+            app.clock.advance(1s);
+            app.runUntil([&] { return app.system().exitCode == 0; });
+            EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("the chat store: "));
+        }
+    }
 }
 
 TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {

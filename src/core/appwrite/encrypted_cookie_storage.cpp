@@ -18,9 +18,13 @@ template <class F> auto EncryptedCookieStorage::enqueue(F operation) {
     return queue_.add([entries = entries_, operation] { return runInBackground([=] { return operation(entries); }); });
 }
 
+Task<> EncryptedCookieStorage::flush() {
+    return queue_.add([] { return completed(); });
+}
+
 Task<> EncryptedCookieStorage::close() {
     gate_.close();
-    return queue_.add([] { return completed(); });
+    return flush();
 }
 
 Task<> EncryptedCookieStorage::init() {

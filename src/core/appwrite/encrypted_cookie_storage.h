@@ -28,6 +28,9 @@ public:
     /// entries. Fails as `write` does.
     Task<> writeFile(QString path, QByteArray content);
 
+    /// Ends when what was asked before this has, as before the process ends.
+    Task<> flush();
+
     /// From now on `init` and `write` fail with `StoreClosedException` and touch nothing, so that neither the folder
     /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn,
     /// and the task ends when it has.

@@ -10,8 +10,22 @@
 #include "platform/files.h"
 
 namespace zz {
+namespace {
+
+std::optional<Task<>> installing;
+
+} // namespace
 
 Task<> SecureAuthStorage::install(Clock& clock, std::shared_ptr<SecureStorage> store) {
+    installing = installNow(clock, std::move(store));
+    return *installing;
+}
+
+Task<> SecureAuthStorage::installed() {
+    return installing ? *installing : completed();
+}
+
+Task<> SecureAuthStorage::installNow(Clock& clock, std::shared_ptr<SecureStorage> store) {
     try {
         const QString folder = authFolder();
         const QStringList legacy = co_await runInBackground([folder] {

@@ -14,12 +14,17 @@ public:
 
     /// The last of the three installs at start, before any backend client exists. Never fails.
     static Task<> install(Clock& clock = systemClock(), std::shared_ptr<SecureStorage> store = SecureStorage::shared());
+    /// Ends when the install under way, which writes the master key and brings in older entries, has. Never fails.
+    static Task<> installed();
 
     /// Not created by asking.
     static Task<QString> authDir();
     /// The auth folders of older versions that still hold auth data. `scanAppData` also looks into every program's
     /// folder for entries in our format.
     static Task<QStringList> legacyAuthDirs(bool scanAppData);
+
+private:
+    static Task<> installNow(Clock& clock, std::shared_ptr<SecureStorage> store);
 };
 
 } // namespace zz

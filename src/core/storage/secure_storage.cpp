@@ -10,8 +10,14 @@
 namespace zz {
 namespace {
 
-Json decode(const QByteArray& blob) {
-    const std::optional<Json> json = parseJson(platform::unprotectData(blob));
+/// What an operation works on, on a worker.
+struct StoreFile {
+    QString path;
+    SecureStorage::Protection protection;
+};
+
+Json decode(const QByteArray& blob, const SecureStorage::Protection& protection) {
+    const std::optional<Json> json = parseJson(protection.unprotect(blob));
     if (!json || !json->is_object())
         throw Error("the secure store holds no JSON object");
     Json entries = Json::object();
@@ -22,24 +28,30 @@ Json decode(const QByteArray& blob) {
     return entries;
 }
 
-Json load(const QString& path) {
-    const std::optional<QByteArray> blob = platform::readFile(path);
+Json load(const StoreFile& file) {
+    const std::optional<QByteArray> blob = platform::readFile(file.path);
     try {
-        return blob ? decode(*blob) : Json::object();
+        return blob ? decode(*blob, file.protection) : Json::object();
     } catch (const Error&) {
-        platform::removeFile(path);
+        platform::removeFile(file.path);
         throw;
     }
 }
 
-void save(const QString& path, const Json& entries) {
-    platform::writeFileAtomically(path, platform::protectData(dumpJson(entries)), platform::FileAccess::ownerOnly);
+void save(const StoreFile& file, const Json& entries) {
+    platform::writeFileAtomically(file.path, file.protection.protect(dumpJson(entries)),
+                                  platform::FileAccess::ownerOnly);
 }
 
 } // namespace
 
-SecureStorage::SecureStorage(QString path)
-    : path_(std::move(path)),
+SecureStorage::Protection SecureStorage::systemProtection() {
+    return {.protect = [](QByteArrayView plain) { return platform::protectData(plain); },
+            .unprotect = [](QByteArrayView blob) { return platform::unprotectData(blob); }};
+}
+
+SecureStorage::SecureStorage(QString path, Protection protection)
+    : path_(std::move(path)), protection_(std::move(protection)),
       gate_("secure store", [](const QString& warning) { Logger("secureStorage").warning(warning); }) {}
 
 QString SecureStorage::defaultPath() {
@@ -55,13 +67,14 @@ std::shared_ptr<SecureStorage> SecureStorage::shared() {
 }
 
 template <class F> auto SecureStorage::enqueue(F operation) {
-    return queue_.add([operation, path = path_] { return runInBackground([=] { return operation(path); }); });
+    return queue_.add(
+        [operation, file = StoreFile{path_, protection_}] { return runInBackground([=] { return operation(file); }); });
 }
 
 Task<std::optional<QString>> SecureStorage::read(QString key) {
-    return enqueue([key](const QString& path) -> std::optional<QString> {
+    return enqueue([key](const StoreFile& file) -> std::optional<QString> {
         try {
-            return asText(member(load(path), key.toStdString()));
+            return asText(member(load(file), key.toStdString()));
         } catch (const platform::FileSystemException&) {
             return std::nullopt;
         }
@@ -71,29 +84,33 @@ Task<std::optional<QString>> SecureStorage::read(QString key) {
 Task<> SecureStorage::write(QString key, QString value) {
     if (const ErrorPtr refused = gate_.refusal("a write of [" + key + "]"))
         return failed(refused);
-    return enqueue([key, value](const QString& path) {
-        Json entries = load(path);
+    return enqueue([key, value](const StoreFile& file) {
+        Json entries = load(file);
         entries[key.toStdString()] = value;
-        save(path, entries);
+        save(file, entries);
     });
 }
 
 Task<> SecureStorage::delete_(QString key) {
-    return enqueue([key](const QString& path) {
-        if (Json entries = load(path); entries.erase(key.toStdString()) > 0)
-            save(path, entries);
+    return enqueue([key](const StoreFile& file) {
+        if (Json entries = load(file); entries.erase(key.toStdString()) > 0)
+            save(file, entries);
     });
+}
+
+Task<> SecureStorage::flush() {
+    return queue_.add([] { return completed(); });
 }
 
 Task<> SecureStorage::close() {
     gate_.close();
-    return queue_.add([] { return completed(); });
+    return flush();
 }
 
 Task<> SecureStorage::deleteAll() {
-    return enqueue([](const QString& path) {
-        platform::removeFile(path);
-        platform::removeFile(platform::temporaryNameOf(path)); // What a killed write left holds the secrets too.
+    return enqueue([](const StoreFile& file) {
+        platform::removeFile(file.path);
+        platform::removeFile(platform::temporaryNameOf(file.path)); // What a killed write left holds the secrets too.
     });
 }
 

@@ -6,6 +6,7 @@
 #include "base/store_gate.h"
 #include "core/state/provider.h"
 
+#include <functional>
 #include <memory>
 
 namespace zz {
@@ -14,13 +15,21 @@ namespace zz {
 /// does not decrypt to a JSON object is deleted, and the operation that found it fails.
 class SecureStorage {
 public:
+    /// How the file's bytes are sealed: by default the system's protection of the user's data. Each throws what
+    /// `platform::protectData` and `platform::unprotectData` throw.
+    struct Protection {
+        std::function<QByteArray(QByteArrayView plain)> protect;
+        std::function<QByteArray(QByteArrayView blob)> unprotect;
+    };
+    static Protection systemProtection();
+
     /// In the application-support folder.
     static QString defaultPath();
 
     /// The process's store, which `secureStorageProvider` gives too; for code that runs before any provider exists.
     static std::shared_ptr<SecureStorage> shared();
 
-    explicit SecureStorage(QString path);
+    explicit SecureStorage(QString path, Protection protection = systemProtection());
     virtual ~SecureStorage() = default;
 
     /// None for a missing key, and while the file cannot be read.
@@ -32,6 +41,9 @@ public:
 
     virtual Task<> deleteAll();
 
+    /// Ends when what was asked before this has, as before the process ends.
+    Task<> flush();
+
     /// From now on `write` fails with `StoreClosedException` and leaves the file alone; deleting still works. What
     /// was asked before this still runs, in its turn, and the task ends when it has.
     Task<> close();
@@ -40,6 +52,7 @@ private:
     template <class F> auto enqueue(F operation);
 
     QString path_;
+    Protection protection_;
     SerialQueue queue_;
     StoreGate gate_;
 };

@@ -2,15 +2,17 @@
 
 #include "async/timing.h"
 #include "core/logger/shutdown_trace.h"
-#include "core/preferences/preferences_provider.h"
 #include "core/services/app_process.h"
 #include "core/state/ambient.h"
 #include "features/connection/notifier/connection_notifier.h"
+#include "features/stores/user_stores.h"
 
 namespace zz {
 namespace {
 
 constexpr Duration quitStepLimit = 5s;
+/// Within the step's limit, so that the stores that did not answer are named.
+constexpr Duration storesFlushLimit = quitStepLimit - 100ms;
 
 Task<> run(std::function<void()> action) {
     action();
@@ -44,9 +46,9 @@ Task<> WindowNotifier::quit() {
     co_await runQuitStep("tray destroy", [controls] { return run(controls.destroyTray); });
     co_await runQuitStep("window destroy", [controls] { return run(controls.destroyWindow); });
 
-    // A setting that was changed a moment ago may still be on its way to the file.
-    if (const auto preferences = ref().read(sharedPreferencesProvider); preferences.hasValue())
-        co_await attempt(timeout(*ref().read(clockProvider), quitStepLimit, preferences.value()->flush()));
+    // A change made a moment ago may still be on its way to its file, and an entry cut in the middle of its write
+    // would not open at the next start.
+    co_await runQuitStep("stores flush", [this] { return flushStores(); });
 
     ShutdownTrace::write("quit: завершаем процесс");
     ref().read(appProcessProvider).exit(0);
@@ -63,6 +65,15 @@ Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step) {
         ShutdownTrace::write(name + ": ошибка за " + took + " — " + errorText(outcome.error()));
         logger().warning("error on quit step [" + name + "]", outcome.error());
     }
+}
+
+/// Fails with what each store that failed or did not answer in time gave.
+Task<> WindowNotifier::flushStores() {
+    QStringList failures;
+    for (const auto& [store, error] : co_await endUserStores(ref(), StoreEnding::flush, storesFlushLimit))
+        failures << nameOf(store) + ": " + errorText(error);
+    if (!failures.isEmpty())
+        throw Error(failures.join("; "));
 }
 
 Task<> WindowNotifier::disconnect() {

@@ -32,13 +32,14 @@ public:
     /// Hides the window; the app lives on in the tray.
     void close();
 
-    /// Disconnects, takes tray and window down and ends the process. No step can hold that up for more than five
-    /// seconds. A second call does nothing.
+    /// Disconnects, takes tray and window down, waits for the stores' writes under way and ends the process. No step
+    /// can hold that up for more than five seconds. A second call does nothing.
     Task<> quit();
 
 private:
     Task<> runQuitStep(QString name, LazyTask<> step);
     Task<> disconnect();
+    Task<> flushStores();
 };
 
 extern const NotifierProvider<WindowNotifier> windowNotifierProvider;

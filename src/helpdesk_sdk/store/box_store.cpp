@@ -5,10 +5,14 @@ namespace zz::helpdesk {
 BoxStore::BoxStore(QString folder, BoxProtection protection, Diagnostics diagnostics)
     : folder_(std::make_shared<BoxFolder>(std::move(folder), std::move(protection), std::move(diagnostics))) {}
 
+Task<> BoxStore::flush() {
+    return folder_->writes.add([] { return completed(); });
+}
+
 Task<> BoxStore::close() {
     beginGeneration();
     folder_->gate.close();
-    return folder_->writes.add([] { return completed(); });
+    return flush();
 }
 
 Task<> BoxStore::open() {

@@ -19,6 +19,9 @@ public:
     int generation() const { return generation_; }
     void beginGeneration() { ++generation_; }
 
+    /// Ends when the writes of every change made so far have, as before the process ends.
+    Task<> flush();
+
     /// For a wipe of the app's data, before it deletes the folder: work under way writes nothing back, and every later
     /// change of a box fails with `StoreClosedException`, after a warning. Ends when the write that was running has.
     Task<> close();

@@ -158,11 +158,11 @@ TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
                 ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
 }
 
-// A store whose last write hangs, as on a network folder that does not answer.
+// Stores whose last writes hang, as on a network folder that does not answer.
 TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
-    // Shared, as the worker may still hold it when the test has ended.
-    const auto answered = std::make_shared<std::binary_semaphore>(0);
-    const auto answer = qScopeGuard([answered] { answered->release(); });
+    // Shared, as the workers may still hold it when the test has ended.
+    const auto answered = std::make_shared<std::counting_semaphore<2>>(0);
+    const auto answer = qScopeGuard([answered] { answered->release(2); });
     const auto store = std::make_shared<helpdesk::BoxStore>(
         SupportChatStorage::directory(), helpdesk::BoxProtection{[answered](QByteArrayView plain) {
                                                                      answered->acquire();
@@ -171,9 +171,17 @@ TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
                                                                  WindowsDpapi::unprotect});
     container.overrideWithValue(chatEnvironmentProvider,
                                 helpdesk::ChatEnvironment{.server = {container.clock, {}, {}}, .store = store});
+    SecureStorage::Protection held = SecureStorage::systemProtection();
+    held.protect = [answered, protect = held.protect](QByteArrayView plain) {
+        answered->acquire();
+        return protect(plain);
+    };
+    const auto secrets = std::make_shared<SecureStorage>(SecureStorage::defaultPath(), held);
+    container.overrideWithValue(secureStorageProvider, secrets);
     await(store->open());
     settleBackground();
-    const Task<> hanging = store->messages.put(1, Json("the earlier user's"));
+    const Task<> hanging[] = {store->messages.put(1, Json("the earlier user's")),
+                              secrets->write("session_secret_v1", "the earlier user's")};
     waitUntil([&] { return hasBackgroundWork(); });
 
     const Task<> wipe = clearAllDataAndRestart(container, Tunnel::leaveAlone);
@@ -182,9 +190,12 @@ TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
     EXPECT_FALSE(wipe.isDone());
     container.clock.advance(1s);
     waitUntil([&] { return wipe.isDone(); });
+    EXPECT_EQ(system.relaunches, 1);
     EXPECT_EQ(system.exitCode, 0);
-    EXPECT_TRUE(log.contains("Clear-all: closing the chat store failed: "));
+    for (const char* store : {"the chat store", "the secure store"})
+        EXPECT_TRUE(log.contains(QString("Clear-all: closing %1 failed: ").arg(store))) << store;
     EXPECT_FALSE(QFileInfo::exists(SupportChatStorage::directory()));
+    EXPECT_FALSE(QFileInfo::exists(SecureStorage::defaultPath()));
 }
 
 /// One of the app's folders, whose link leads to a folder where other programs keep files too.

@@ -21,6 +21,7 @@
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/notice/notifier/notice_document_notifier.h"
 #include "features/rule_sets/bundled_rule_sets_service.h"
+#include "features/stores/user_stores.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/notifier/support_unread_notifier.h"
 #include "features/support/support_chat_storage.h"
@@ -34,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace zz {
 namespace {
@@ -43,8 +45,11 @@ constexpr Duration disconnectLimit = 5s;
 constexpr Duration downloadStopLimit = 5s;
 /// How long the chat's cancelled requests may take to end.
 constexpr Duration chatStopLimit = 5s;
-/// How long a closing store may wait for the writes that were asked before.
-constexpr Duration storeCloseLimit = 5s;
+/// How long the closing stores together may wait for the writes that were asked before, and how long each later
+/// change of a store may take.
+constexpr Duration storeLimit = 5s;
+/// How long a step that deletes files may take, as on a network folder that does not answer.
+constexpr Duration removalLimit = 15s;
 /// What the old database was called, with the files that it kept beside itself.
 const QStringList legacyDatabaseFiles{"db.sqlite", "db.sqlite-wal", "db.sqlite-shm"};
 
@@ -56,9 +61,14 @@ void reportFailure(const QString& line, const ErrorPtr& error) {
     log().warning(line + errorText(error));
 }
 
-/// Runs a blocking sub-step on a worker. Its failure is logged after `line`, and never thrown.
-Task<> runStep(QString line, std::function<void()> step) {
-    if (const auto done = co_await attempt(runInBackground(std::move(step))); !done)
+template <class T> Task<T> limited(Scope scope, Duration limit, Task<T> task) {
+    return timeout(*scope.read(clockProvider), limit, std::move(task));
+}
+
+/// Runs a blocking sub-step on a worker, for no longer than `removalLimit`. Its failure is logged after `line`, and
+/// never thrown.
+Task<> runStep(Scope scope, QString line, std::function<void()> step) {
+    if (const auto done = co_await attempt(limited(scope, removalLimit, runInBackground(std::move(step)))); !done)
         reportFailure(line, done.error());
 }
 
@@ -166,12 +176,6 @@ void sealPreferences(PreferencesStore& store) {
     store.seal({LegacySettingsMigration::importedKey});
 }
 
-Task<> sealStoredPreferences() {
-    const std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open();
-    sealPreferences(*preferences);
-    co_await preferences->flush();
-}
-
 /// Runs one part of the closing. A part that fails is logged after `line`, and the parts after it still run.
 Task<> closePart(QString line, std::function<Task<>()> part) {
     std::optional<Task<>> running;
@@ -193,32 +197,20 @@ void stopPart(const QString& line, const std::function<void()>& part) {
     }
 }
 
-/// A store refuses later writes as soon as its closing begins; the closing ends when the writes asked before it have.
-/// One of those that hangs, as on a network folder that does not answer, is not waited for past `storeCloseLimit`.
-Task<> closeStore(Scope scope, QString line, std::function<Task<>()> close) {
-    co_await closePart(std::move(line),
-                       [scope, close] { return timeout(*scope.read(clockProvider), storeCloseLimit, close()); });
-}
+/// The stores that did not answer their closing. Nothing more is queued behind their hung work: their files go with
+/// the folders that hold them.
+using Unanswered = std::set<UserStore>;
 
 /// Each store that holds something of the user's, so that what runs on cannot write it back once it is deleted. Ends
-/// when the writes that were asked before have ended, or each store's limit has passed.
-Task<> closeStores(Scope scope) {
-    co_await closeStore(
-        scope, "Clear-all: closing the secure store failed: ", [] { return SecureStorage::shared()->close(); });
-    if (scope.exists(secureStorageProvider))
-        co_await closeStore(scope, "Clear-all: closing the secure store failed: ", [scope] {
-            return scope.read(secureStorageProvider)->close();
-        });
-    if (SecureAuthStorage::installedStorage) // the auth entries and the backend's cookie jars
-        co_await closeStore(scope, "Clear-all: closing the auth storage failed: ", [] {
-            return SecureAuthStorage::installedStorage->close();
-        });
-    // Built now if need be, so that a chat that opens later during the wipe finds its store closed too.
-    co_await closeStore(scope, "Clear-all: closing the chat store failed: ", [scope] {
-        return scope.read(chatEnvironmentProvider).store->close();
-    });
-    // Last, as it may have to load the file, and fail.
-    co_await closeStore(scope, "Clear-all: sealing the preferences failed: ", sealStoredPreferences);
+/// when the writes that were asked before have ended, or `storeLimit` has passed.
+Task<Unanswered> closeStores(Scope scope) {
+    Unanswered unanswered;
+    for (const auto& [store, error] : co_await endUserStores(scope, StoreEnding::close, storeLimit)) {
+        reportFailure("Clear-all: closing " + nameOf(store) + " failed: ", error);
+        if (errorAs<TimeoutException>(error))
+            unanswered.insert(store);
+    }
+    co_return unanswered;
 }
 
 /// The work that would write: the endpoint search with the health monitor and the realtime socket (offline, the link
@@ -258,21 +250,34 @@ Task<bool> stopTunnel(Scope scope) {
 
 /// A core that runs on until the process ends may write its log after the deletion, or hold it open, so that it
 /// cannot be deleted: the next start removes it.
-Task<> abandonCoreLogs() {
+Task<> abandonCoreLogs(Scope scope) {
     log().warning("Clear-all: the core may still run; its logs go at the next start");
-    co_await runStep("Clear-all: core log mark failed: ",
-                     [] { LogPathResolver(applicationSupportFolder()).abandonCoreLogs(); });
+    co_await runStep(scope, "Clear-all: core log mark failed: ", [] {
+        LogPathResolver(applicationSupportFolder()).abandonCoreLogs();
+    });
 }
 
-Task<> clearSecureStorage() {
-    if (const auto cleared = co_await attempt(SecureStorage::shared()->deleteAll()); !cleared)
+/// Its file goes with the support folder.
+Task<> clearSecureStorage(Scope scope, Unanswered unanswered) {
+    if (unanswered.contains(UserStore::secureStore)) {
+        log().warning("Clear-all: the secure store does not answer; its file is deleted directly");
+        co_return;
+    }
+    if (const auto cleared =
+            co_await attempt(limited(scope, storeLimit, scope.read(secureStorageProvider)->deleteAll()));
+        !cleared)
         reportFailure("Clear-all: secure storage clear failed: ", cleared.error());
     else
         log().info("Clear-all: secure storage cleared");
 }
 
-Task<> clearPreferences() {
-    const auto cleared = co_await attempt([]() -> Task<> {
+/// Its file goes with the support folder.
+Task<> clearPreferences(Scope scope, Unanswered unanswered) {
+    if (unanswered.contains(UserStore::preferences)) {
+        log().warning("Clear-all: the preferences do not answer; their file is deleted directly");
+        co_return;
+    }
+    const auto cleared = co_await attempt(limited(scope, storeLimit, []() -> Task<> {
         const std::shared_ptr<PreferencesStore> store = PreferencesStore::open();
         // Sealed before the first deletion, it opens for the wipe's own clearing only, with nothing in between.
         store->unseal();
@@ -280,23 +285,23 @@ Task<> clearPreferences() {
         sealPreferences(*store);
         if (!co_await written)
             throw Error("the preferences file could not be written");
-    }());
+    }()));
     if (!cleared)
         reportFailure("Clear-all: preferences clear failed: ", cleared.error());
     else
         log().info("Clear-all: preferences cleared");
 }
 
-Task<> removeAuthFolders() {
-    const auto folders = co_await attempt([]() -> Task<std::pair<QString, QStringList>> {
+Task<> removeAuthFolders(Scope scope) {
+    const auto folders = co_await attempt(limited(scope, removalLimit, []() -> Task<std::pair<QString, QStringList>> {
         co_return {co_await SecureAuthStorage::authDir(), co_await SecureAuthStorage::legacyAuthDirs(true)};
-    }());
+    }()));
     if (!folders) {
         reportFailure("Clear-all: auth dirs lookup failed: ", folders.error());
         co_return;
     }
     const auto& [current, older] = *folders;
-    co_await runStep("Clear-all: auth dir cleanup failed: ", [current] {
+    co_await runStep(scope, "Clear-all: auth dir cleanup failed: ", [current] {
         // Ours, with all that is in it, unless it leads elsewhere.
         if (!(isLink(QFileInfo(requireAbsolute(current))) ? removeOwnFolder(current, auth::wipeAuthDir)
                                                           : removeTree(current)))
@@ -304,7 +309,7 @@ Task<> removeAuthFolders() {
     });
     // An older folder may be a name that another program uses too: only our files go, and the folder once empty.
     for (const QString& folder : older) {
-        co_await runStep("Clear-all: auth dir cleanup failed: ", [folder] {
+        co_await runStep(scope, "Clear-all: auth dir cleanup failed: ", [folder] {
             if (!removeOwnFolder(folder, auth::wipeAuthDir))
                 throw Error("'" + folder + "' could not be deleted");
         });
@@ -312,13 +317,17 @@ Task<> removeAuthFolders() {
 }
 
 /// Or the import of an older installation's settings would bring them back at the next start.
-Task<> markLegacySettingsImported() {
-    const auto marked = co_await attempt([]() -> Task<> {
+Task<> markLegacySettingsImported(Scope scope, Unanswered unanswered) {
+    if (unanswered.contains(UserStore::preferences)) {
+        log().warning("Clear-all: the preferences do not answer; the older settings are not marked imported");
+        co_return;
+    }
+    const auto marked = co_await attempt(limited(scope, storeLimit, []() -> Task<> {
         if (!co_await runInBackground(LegacySettingsMigration::findLegacyFile))
             co_return;
         if (!co_await PreferencesStore::open()->setBool(LegacySettingsMigration::importedKey, true))
             throw Error("the preferences file could not be written");
-    }());
+    }()));
     if (!marked)
         reportFailure("Clear-all: legacy settings mark failed: ", marked.error());
 }
@@ -329,27 +338,30 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     log().info("Clear-all: starting full wipe");
     // Without the connection's providers no core has been started.
     const bool coreStopped = tunnel == Tunnel::leaveAlone || co_await stopTunnel(scope);
-    co_await closeStores(scope);
+    const Unanswered unanswered = co_await closeStores(scope);
     co_await stopWork(scope);
-    co_await clearSecureStorage();
-    co_await clearPreferences();
+    co_await clearSecureStorage(scope, unanswered);
+    co_await clearPreferences(scope, unanswered);
 
     // The instance's own files hold nothing of the user's, and keep a start during the wipe from running beside this
     // one.
-    co_await runStep("Clear-all: support dir cleanup failed: ", removeSupportFiles);
+    co_await runStep(scope, "Clear-all: support dir cleanup failed: ", removeSupportFiles);
     if (!coreStopped)
-        co_await abandonCoreLogs();
-    co_await runStep("Clear-all: documents cookies cleanup failed: ",
-                     [] { auth::removeLegacyCookieJars(documentsFolder() + "/cookies"); });
-    co_await SupportChatStorage::deleteLegacyBoxes();
-    co_await removeAuthFolders();
-    if (const auto folder = co_await attempt(AppDirectories::getLegacyDatabaseDirectory()); !folder)
+        co_await abandonCoreLogs(scope);
+    co_await runStep(scope, "Clear-all: documents cookies cleanup failed: ", [] {
+        auth::removeLegacyCookieJars(documentsFolder() + "/cookies");
+    });
+    co_await attempt(limited(scope, removalLimit, SupportChatStorage::deleteLegacyBoxes()));
+    co_await removeAuthFolders(scope);
+    if (const auto folder =
+            co_await attempt(limited(scope, removalLimit, AppDirectories::getLegacyDatabaseDirectory()));
+        !folder)
         reportFailure("Clear-all: legacy database cleanup failed: ", folder.error());
     else
-        co_await runStep("Clear-all: legacy database cleanup failed: ",
-                         [folder = *folder] { removeLegacyDatabase(folder); });
-    co_await runStep("Clear-all: temp cleanup failed: ", removeOwnTemporaryEntries);
-    co_await markLegacySettingsImported();
+        co_await runStep(
+            scope, "Clear-all: legacy database cleanup failed: ", [folder = *folder] { removeLegacyDatabase(folder); });
+    co_await runStep(scope, "Clear-all: temp cleanup failed: ", removeOwnTemporaryEntries);
+    co_await markLegacySettingsImported(scope, unanswered);
 
     log().info("Clear-all: done, restarting");
     restartApp(scope);
