@@ -66,7 +66,7 @@ Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step) {
 }
 
 Task<> WindowNotifier::disconnect() {
-    co_await ref().notifier(connectionNotifierProvider).disconnect();
+    co_await closeConnectionForExit(ref());
 }
 
 } // namespace zz
