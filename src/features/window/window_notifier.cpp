@@ -77,7 +77,7 @@ Task<> WindowNotifier::flushStores() {
 }
 
 Task<> WindowNotifier::disconnect() {
-    co_await ref().notifier(connectionNotifierProvider).disconnect();
+    co_await closeConnectionForExit(ref());
 }
 
 } // namespace zz

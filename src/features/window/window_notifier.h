@@ -32,8 +32,8 @@ public:
     /// Hides the window; the app lives on in the tray.
     void close();
 
-    /// Disconnects, takes tray and window down, waits for the stores' writes under way and ends the process. No step
-    /// can hold that up for more than five seconds. A second call does nothing.
+    /// Stops the tunnel, also where a connect is under way, takes tray and window down, waits for the stores' writes
+    /// under way and ends the process. No step can hold that up for more than five seconds. A second call does nothing.
     Task<> quit();
 
 private:

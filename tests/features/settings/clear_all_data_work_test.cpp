@@ -1,3 +1,4 @@
+#include "connect_under_way.h"
 #include "core/appwrite/appwrite_providers.h"
 #include "core/device/windows_dpapi.h"
 #include "core/directories/app_directories.h"
@@ -43,10 +44,6 @@ struct Release {
     /// Whether the send still waits for its answer when the wipe stops the chat.
     bool sendUnderWayAtStop;
 };
-
-bool quiet() {
-    return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
-}
 
 /// The earlier user signed in. At the next start the search for the backend still runs, and a support message that was
 /// sent as its page closed still waits for the chat server's answer, when the user chooses to clear all data.
@@ -169,9 +166,6 @@ INSTANTIATE_TEST_SUITE_P(, ClearAllDataWithWorkUnderWay,
                                          Release{"beforeTheRestart", "Clear-all: done, restarting", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// Where the connect is when the wipe begins.
-enum class Phase { enrolling, starting, connected };
-
 struct Connect {
     const char* name;
     Phase phase;
@@ -179,55 +173,10 @@ struct Connect {
     bool outlastsTheWipe;
 };
 
-/// The earlier user connects to a WireGuard node at which this device is not yet enrolled, and chooses to clear all
-/// data while the connect is under way.
-class ClearAllDataWhileConnecting : public testing::TestWithParam<Connect>, protected BackendWorld {
+/// The earlier user connects, and chooses to clear all data while the connect is under way.
+class ClearAllDataWhileConnecting : public testing::TestWithParam<Connect>, protected ConnectUnderWay {
 protected:
     static constexpr Duration stopLimit = 5s;
-
-    ClearAllDataWhileConnecting() {
-        run.overrideWithValue(serverListProvider, AsyncValue<QList<ServerEntity>>::data({node}));
-        run.set(serverListCompleteProvider, true);
-        await(run.notifier(selectedServerNotifierProvider).select(node));
-    }
-
-    Task<> press() { return run.notifier(connectionNotifierProvider).toggleConnection(); }
-
-    /// Until the connect waits in its phase.
-    void holdTheConnect(Phase phase) {
-        switch (phase) {
-        case Phase::enrolling:
-            enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", Fault::stall);
-            pressed.emplace(press());
-            waitUntil([&] { return !enrolment.held().isEmpty(); });
-            break;
-        case Phase::starting:
-            core->script("start", {.hold = true});
-            pressed.emplace(press());
-            core.waitUntilHolding();
-            break;
-        case Phase::connected:
-            await(press());
-            waitUntil([&] { return run.read(serviceRunningProvider).valueOr(false); });
-            core->script("stop", {.hold = true});
-            break;
-        }
-    }
-
-    void releaseAll() {
-        enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", Fault::none);
-        enrolment.release();
-        core->release();
-    }
-
-    const ServerEntity node{"103", "Finland", "", "wg://wg.example:1?publickey=p&enroll=node", true};
-    BackendRun run{service};
-    FakeSystem system{run};
-    SandboxCore core{run};
-    LogRecorder log;
-    sandbox::HttpServer& enrolment = run.server();
-    const Directories folders = await(run.future(appDirectoriesProvider));
-    std::optional<Task<>> pressed;
 };
 
 TEST_P(ClearAllDataWhileConnecting, TheCoreIsStoppedAndNoneOfItsFilesIsLeft) {

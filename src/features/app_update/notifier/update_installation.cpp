@@ -7,6 +7,7 @@
 #include "core/services/child_process.h"
 #include "core/state/ambient.h"
 #include "features/app_update/notifier/update_downloader.h"
+#include "features/connection/notifier/connection_notifier.h"
 #include "platform/code_signature.h"
 
 namespace zz {
@@ -14,7 +15,9 @@ namespace {
 
 constexpr Duration flushLimit = 5s;
 
-Task<> endProcess(Scope scope) {
+Task<> endProcess(Scope scope, Logger logger) {
+    if (const auto closed = co_await attempt(closeConnectionForExit(scope)); !closed)
+        logger.warning("Could not disconnect before exiting: " + errorText(closed.error()));
     if (const auto preferences = scope.read(sharedPreferencesProvider); preferences.hasValue())
         co_await attempt(timeout(*scope.read(clockProvider), flushLimit, preferences.value()->flush()));
     scope.read(appProcessProvider).exit(0);
@@ -46,7 +49,7 @@ Task<> installUpdate(Scope scope, QString installerPath, Logger logger) {
     }
     logger.info("Installation complete. Exiting current process...");
     co_await scope.notifier(updateDownloaderProvider).discard(installerPath);
-    co_await endProcess(scope);
+    co_await endProcess(scope, logger);
 }
 
 } // namespace zz

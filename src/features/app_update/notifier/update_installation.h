@@ -13,8 +13,8 @@ extern const Provider<std::function<void(const QString& path)>> signatureCheckPr
 /// The release whose dialog was last closed. The home page offers it again.
 extern const StateProvider<std::optional<RemoteVersionEntity>> deferredUpdateProvider;
 
-/// Checks the file's signature, runs it, waits for it and ends the process. Fails if any of that does; a file whose
-/// signature is rejected is deleted.
+/// Checks the file's signature, runs it, waits for it, closes the connection and ends the process. Fails if any of the
+/// first three does; a file whose signature is rejected is deleted.
 Task<> installUpdate(Scope scope, QString installerPath, Logger logger);
 
 } // namespace zz

@@ -23,6 +23,7 @@ namespace {
 using ConnectionState = AsyncValue<ConnectionStatus>;
 
 constexpr Duration serverListLimit = 12s;
+constexpr Duration closeForExitLimit = 5s;
 constexpr Duration reconnectPause = 500ms;
 constexpr char profileKeyPreference[] = "active_core_profile_key";
 
@@ -61,6 +62,11 @@ const Provider<AsyncValue<bool>> serviceRunningProvider("serviceRunning", [](Ref
         return AsyncValue<bool>::loading();
     return AsyncValue<bool>::data(connection.isData() && connection.value().isConnected());
 });
+
+Task<bool> closeConnectionForExit(Scope scope) {
+    co_return co_await timeout(*scope.read(clockProvider), closeForExitLimit,
+                               scope.notifier(connectionNotifierProvider).close());
+}
 
 Stream<ConnectionStatus> ConnectionNotifier::build(Ref ref) {
     ref.listen(connectionNotifierProvider, [ref](const ConnectionState& previous, const ConnectionState& next) {

@@ -25,10 +25,10 @@ public:
     Task<> disconnect();
     /// Does nothing unless connected.
     Task<> applyChangesAndReconnect();
-    /// For a wipe of the app's data: from now on no connect starts, and one under way goes no further, whether it
-    /// awaits the servers, enrols a node or is to start the core; the repository writes no configuration. Then a core
-    /// that may run is stopped, after a start under way. Gives whether the core is known to be stopped; a failed stop
-    /// becomes the error state.
+    /// For the process's end, as at a wipe of the app's data: from now on no connect starts, and one under way goes no
+    /// further, whether it awaits the servers, enrols a node or is to start the core; the repository writes no
+    /// configuration. Then a core that may run is stopped, after a start under way. Gives whether the core is known to
+    /// be stopped; a failed stop becomes the error state.
     Task<bool> close();
 
 private:
@@ -71,5 +71,11 @@ extern const NotifierProvider<ConnectionNotifier> connectionNotifierProvider;
 
 /// Whether the status is connected. Loading until the first status, and false in the error state.
 extern const Provider<AsyncValue<bool>> serviceRunningProvider;
+
+/// For the process's end, which follows: the connection closed as `ConnectionNotifier::close` does, in whatever phase a
+/// connect is, since the core runs inside the process and what it set would outlive it. A start or stop of the core
+/// under way is waited for five seconds at most. Gives whether the core is known to be stopped; fails where the wait
+/// ran out. Where no connect has begun nothing is stopped.
+Task<bool> closeConnectionForExit(Scope scope);
 
 } // namespace zz

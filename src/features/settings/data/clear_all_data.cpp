@@ -40,7 +40,6 @@
 namespace zz {
 namespace {
 
-constexpr Duration disconnectLimit = 5s;
 /// How long a cancelled update download may take to close its file.
 constexpr Duration downloadStopLimit = 5s;
 /// How long the chat's cancelled requests may take to end.
@@ -241,8 +240,7 @@ Task<> stopWork(Scope scope) {
 
 /// Ends a connect in whatever phase it is, and stops the core. Gives whether the core is known to be stopped.
 Task<bool> stopTunnel(Scope scope) {
-    const auto stopped = co_await attempt(
-        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).close()));
+    const auto stopped = co_await attempt(closeConnectionForExit(scope));
     if (!stopped)
         reportFailure("Clear-all: disconnect failed: ", stopped.error());
     co_return stopped.value_or(false);

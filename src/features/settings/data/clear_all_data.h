@@ -15,7 +15,8 @@ enum class Tunnel {
 Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel);
 
 /// Empties the preferences but for the language, the region, the finished intro and the store-review flag, and
-/// restarts. A failure of the store ends it where it is, without a restart. Needs the loaded preferences.
+/// restarts. The connection is closed first. A failure of the store ends it where it is, without a restart. Needs the
+/// loaded preferences.
 Task<> resetAllSettingsAndRestart(Scope scope);
 
 } // namespace zz

@@ -1,17 +1,14 @@
 #include "async/background.h"
-#include "async/timing.h"
 #include "core/logger/logger.h"
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/preferences/preferences_provider.h"
 #include "core/services/app_process.h"
-#include "core/state/ambient.h"
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/settings/data/clear_all_data.h"
 
 namespace zz {
 namespace {
 
-constexpr Duration disconnectLimit = 5s;
 /// The language, the region, the finished intro and whether the user rated the app in the store.
 const QStringList keptKeys{"locale", "region", "intro_completed", "store_reviewed_by_user"};
 
@@ -26,8 +23,8 @@ Task<bool> legacySettingsWaiting() {
 } // namespace
 
 Task<> resetAllSettingsAndRestart(Scope scope) {
-    const auto stopped = co_await attempt(
-        timeout(*scope.read(clockProvider), disconnectLimit, scope.notifier(connectionNotifierProvider).disconnect()));
+    // Also a connect under way, which would otherwise go on to start the core in the process's last moments.
+    const auto stopped = co_await attempt(closeConnectionForExit(scope));
     if (!stopped)
         Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
 

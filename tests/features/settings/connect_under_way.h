@@ -1,0 +1,75 @@
+/// A connect to a WireGuard node at which this device is not yet enrolled, held in one of its phases while the app is
+/// to end.
+#pragma once
+
+#include "async/background.h"
+#include "async/jobs.h"
+#include "core/directories/app_directories.h"
+#include "features/connection/notifier/connection_notifier.h"
+#include "features/server/notifier/selected_server_notifier.h"
+#include "features/server/notifier/server_list_notifier.h"
+#include "net/connection.h"
+#include "support/backend/backend_container.h"
+#include "support/core/fake_system.h"
+#include "support/core/log_recorder.h"
+#include "support/singbox/sandbox_core.h"
+#include "support/waiting.h"
+
+namespace zz::test {
+
+/// No request, background work or posted job is left.
+inline bool quiet() {
+    return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
+}
+
+/// Where the connect is when the app is to end.
+enum class Phase { enrolling, starting, connected };
+
+class ConnectUnderWay : protected BackendWorld {
+protected:
+    ConnectUnderWay() {
+        run.overrideWithValue(serverListProvider, AsyncValue<QList<ServerEntity>>::data({node}));
+        run.set(serverListCompleteProvider, true);
+        await(run.notifier(selectedServerNotifierProvider).select(node));
+    }
+
+    Task<> press() { return run.notifier(connectionNotifierProvider).toggleConnection(); }
+
+    /// Until the connect waits in its phase. Once connected, the core's stop is held.
+    void holdTheConnect(Phase phase) {
+        switch (phase) {
+        case Phase::enrolling:
+            enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", sandbox::Fault::stall);
+            pressed.emplace(press());
+            waitUntil([&] { return !enrolment.held().isEmpty(); });
+            break;
+        case Phase::starting:
+            core->script("start", {.hold = true});
+            pressed.emplace(press());
+            core.waitUntilHolding();
+            break;
+        case Phase::connected:
+            await(press());
+            waitUntil([&] { return run.read(serviceRunningProvider).valueOr(false); });
+            core->script("stop", {.hold = true});
+            break;
+        }
+    }
+
+    void releaseAll() {
+        enrolment.setFault("POST", "/v1/functions/wg_enroll/executions", sandbox::Fault::none);
+        enrolment.release();
+        core->release();
+    }
+
+    const ServerEntity node{"103", "Finland", "", "wg://wg.example:1?publickey=p&enroll=node", true};
+    BackendRun run{service};
+    FakeSystem system{run};
+    SandboxCore core{run};
+    LogRecorder log;
+    sandbox::HttpServer& enrolment = run.server();
+    const Directories folders = await(run.future(appDirectoriesProvider));
+    std::optional<Task<>> pressed;
+};
+
+} // namespace zz::test

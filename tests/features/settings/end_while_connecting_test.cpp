@@ -1,0 +1,103 @@
+#include "connect_under_way.h"
+#include "features/app_update/notifier/update_installation.h"
+#include "features/settings/data/clear_all_data.h"
+#include "features/window/window_notifier.h"
+#include "platform/known_folders.h"
+#include "support/printers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gmock/gmock.h>
+
+namespace zz::test {
+namespace {
+
+/// The ways, other than the wipe, in which the app ends by itself.
+enum class Ending { quit, reset, update };
+
+struct End {
+    const char* name;
+    Ending ending;
+    Phase phase;
+};
+
+/// The user presses connect, and the app is to end before the connect has come to "Connected", or after.
+class Ends : protected ConnectUnderWay {
+protected:
+    Task<> end(Ending ending) {
+        switch (ending) {
+        case Ending::quit:
+            return run.notifier(windowNotifierProvider).quit();
+        case Ending::reset:
+            return resetAllSettingsAndRestart(run);
+        case Ending::update:
+            return installUpdate(run, installer(), Logger::app());
+        }
+        throw std::logic_error("no such ending");
+    }
+
+    /// A downloaded installer that the system trusts, and which succeeds.
+    QString installer() {
+        run.overrideWithValue(signatureCheckProvider, [](const QString&) {});
+        const QString path = platform::temporaryFolder() + "/zizuvidezez-update-131.exe";
+        const QString built =
+            QStandardPaths::findExecutable("sandbox_installer", {QCoreApplication::applicationDirPath()});
+        EXPECT_TRUE(QFile::copy(built, path)) << built.toStdString();
+        return path;
+    }
+};
+
+class EndWhileConnecting : public testing::TestWithParam<End>, protected Ends {};
+
+TEST_P(EndWhileConnecting, TheCoreIsStoppedAndNoConnectStarts) {
+    holdTheConnect(GetParam().phase);
+    const Task<> ended = end(GetParam().ending);
+    if (GetParam().phase != Phase::enrolling) {
+        // The core's start, or its stop, under way.
+        core.waitUntilHolding();
+        EXPECT_EQ(system.exitCode, std::nullopt) << "the process ended in the middle of the core's start or stop";
+        core->release();
+    }
+    await(ended);
+    EXPECT_EQ(system.exitCode, 0);
+    EXPECT_FALSE(core->isRunning()) << "the process ended with the core running";
+
+    // What is held ends in the process's last moments.
+    releaseAll();
+    waitUntil(quiet);
+    if (pressed)
+        await(*pressed);
+    EXPECT_FALSE(core->isRunning()) << "the connect went on to start the core";
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndWhileConnecting,
+                         testing::Values(End{"quitWhileEnrolling", Ending::quit, Phase::enrolling},
+                                         End{"quitWhileTheCoreStarts", Ending::quit, Phase::starting},
+                                         End{"quitWhenConnected", Ending::quit, Phase::connected},
+                                         End{"resetWhileEnrolling", Ending::reset, Phase::enrolling},
+                                         End{"resetWhileTheCoreStarts", Ending::reset, Phase::starting},
+                                         End{"resetWhenConnected", Ending::reset, Phase::connected},
+                                         End{"updateWhileEnrolling", Ending::update, Phase::enrolling},
+                                         End{"updateWhileTheCoreStarts", Ending::update, Phase::starting},
+                                         End{"updateWhenConnected", Ending::update, Phase::connected}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class EndWithoutAConnect : public testing::TestWithParam<Ending>, protected Ends {};
+
+TEST_P(EndWithoutAConnect, StopsNothing) {
+    await(end(GetParam()));
+    EXPECT_EQ(system.exitCode, 0);
+    EXPECT_THAT(core.entries(), testing::Not(testing::Contains("stop")));
+}
+
+std::string nameOf(const testing::TestParamInfo<Ending>& info) {
+    static constexpr std::array names{"quit", "reset", "update"};
+    return names.at(std::size_t(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndWithoutAConnect, testing::Values(Ending::quit, Ending::reset, Ending::update), nameOf);
+
+} // namespace
+} // namespace zz::test
