@@ -1,5 +1,6 @@
 #include "platform/session_end.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -17,6 +18,15 @@ constexpr auto limit = 300ms;
 constexpr auto quitStep = 50ms;
 // A timer may come due a little before the clock says so.
 constexpr auto slack = 20ms;
+
+// As in the app, whose event loop Qt's own answer to the message would leave, ending the wait early.
+void inTheApplicationsLoop(const std::function<void()>& body) {
+    QTimer::singleShot(0, [&] {
+        body();
+        QCoreApplication::exit();
+    });
+    QCoreApplication::exec();
+}
 
 // Wine sends the message to each top-level window at once, so the others' copies arrive while the first one waits.
 TEST(SessionEnd, HoldsTheEndUpWhileTheQuitRunsAndAnswersTheOtherWindowsAtOnce) {
@@ -45,7 +55,7 @@ TEST(SessionEnd, HoldsTheEndUpWhileTheQuitRunsAndAnswersTheOtherWindowsAtOnce) {
 
     QElapsedTimer held;
     held.start();
-    SendMessageW(handle(first), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    inTheApplicationsLoop([&] { SendMessageW(handle(first), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); });
     // Held for the limit, as this quit does not end the process, and not much longer.
     EXPECT_GE(held.elapsed(), (limit - slack) / 1ms);
     EXPECT_LT(held.elapsed(), (limit + 1s) / 1ms);
