@@ -9,14 +9,19 @@
 #include "core/preferences/preferences_store.h"
 #include "core/theme/theme_preferences.h"
 #include "features/support/support_chat_storage.h"
+#include "features/window/window_notifier.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/session_end.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 
 namespace zz {
 namespace {
+
+/// Windows shows its screen of programs that hold the session's end up after about five seconds.
+constexpr auto sessionEndLimit = 4s;
 
 /// The log file begins only later, so a link replaced at the trace's file reaches it among `startWarnings`.
 void openShutdownTrace(QStringList& startWarnings) {
@@ -62,8 +67,16 @@ int runApp(LaunchOptions options) {
             Logger::bootstrap().error("the app could not start", started.error());
             platform::exitProcess(1);
         }
+        // Until now there was no core to stop, and the system may end the process as it likes.
+        platform::quitAtSessionEnd(
+            [app = started.result()] {
+                ShutdownTrace::write("сеанс пользователя завершается");
+                detach(app->container().notifier(windowNotifierProvider).quit(), "quit at the session's end");
+            },
+            sessionEndLimit);
     });
-    // The loop ends only with the user's session. Threads of the core may still be at work then.
+    // The loop ends only with the user's session, once the quit has had its time. Threads of the core may still be at
+    // work then.
     platform::exitProcess(QApplication::exec());
 }
 

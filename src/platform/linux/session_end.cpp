@@ -1,0 +1,7 @@
+#include "platform/session_end.h"
+
+namespace zz::platform {
+
+void quitAtSessionEnd(std::function<void()>, std::chrono::milliseconds) {}
+
+} // namespace zz::platform
