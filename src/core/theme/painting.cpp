@@ -166,8 +166,12 @@ void paintBox(QPainter& painter, const QRectF& area, double radius, const QColor
     painter.restore();
 }
 
-void paintFocusRing(QPainter& painter, const QRectF& area, double radius, Tone tone) {
+void paintFocusRing(QPainter& painter, const QRectF& area, double radius, Tone tone, const QColor& separator) {
     paintBox(painter, area, radius, {}, color(tone), focusMargin);
+    if (separator.isValid()) {
+        const QRectF inner = area.marginsRemoved(QMarginsF(focusMargin, focusMargin, focusMargin, focusMargin));
+        paintBox(painter, inner, std::max(0.0, radius - focusMargin), {}, separator, focusMargin);
+    }
 }
 
 void paintRing(QPainter& painter, QWidget& widget, const QRectF& area, const QColor& color) {

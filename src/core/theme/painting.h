@@ -34,7 +34,10 @@ void paintText(QPainter& painter, const QRect& area, const QString& text, const 
 /// A rounded box; an invalid colour leaves out the fill or the border. The border lies inside `area`.
 void paintBox(QPainter& painter, const QRectF& area, double radius, const QColor& fill, const QColor& border = {},
               double borderWidth = 1);
-void paintFocusRing(QPainter& painter, const QRectF& area, double radius, Tone tone = Tone::primary);
+/// A ring of `focusMargin` along the inside of `area`. On a filled surface, give the colour of the fill's text as
+/// `separator`: a band of it then parts the ring from the fill, so that the ring shows whatever colour that has.
+void paintFocusRing(QPainter& painter, const QRectF& area, double radius, Tone tone = Tone::primary,
+                    const QColor& separator = {});
 /// The endless progress ring; it keeps `widget` repainting for as long as it is painted.
 void paintRing(QPainter& painter, QWidget& widget, const QRectF& area, const QColor& color);
 

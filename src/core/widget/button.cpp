@@ -43,6 +43,7 @@ public:
         return std::max(outerHeight, text + 2 * (gap::s + focusMargin));
     }
     bool splitsWord() const override { return textSplitsWord(props_.text, format(), width() - chrome()); }
+    bool isFilled() const { return props_.look == Look::filled; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -55,8 +56,10 @@ protected:
         const bool outlined = props_.look == Look::outlined || (isQuiet() && !props_.selected);
         paintBox(painter, surface, radius, fill(), outlined ? color(Role::outline) : QColor());
         paintBox(painter, surface, radius, withAlpha(ink(), stateLayer()));
-        if (showsFocus(*this))
-            paintFocusRing(painter, surface, radius, props_.look == Look::filled ? Tone::normal : props_.tone);
+        if (showsFocus(*this) && props_.look == Look::filled)
+            paintFocusRing(painter, surface, radius, Tone::normal, ink());
+        else if (showsFocus(*this))
+            paintFocusRing(painter, surface, radius, props_.tone);
         if (isBusy()) {
             QRectF area(0, 0, 20, 20);
             area.moveCenter(surface.center());
@@ -191,6 +194,20 @@ Button textButton(QString text, Action onPressed) {
 Button choiceChip(QString text, bool selected, Action onPressed) {
     return Button(
         {.look = Button::Look::chip, .text = std::move(text), .onPressed = std::move(onPressed), .selected = selected});
+}
+
+bool pressDefaultButton(QWidget& scope) {
+    ButtonWidget* found = nullptr;
+    for (QWidget* child : scope.findChildren<QWidget*>()) {
+        auto* button = dynamic_cast<ButtonWidget*>(child);
+        if (!button || !button->isFilled() || !button->isVisibleTo(&scope))
+            continue;
+        if (std::exchange(found, button))
+            return false;
+    }
+    if (found && found->isPressable())
+        found->click();
+    return found != nullptr;
 }
 
 Node IconButton::toNode() const {

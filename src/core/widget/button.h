@@ -42,6 +42,10 @@ Button outlinedButton(QString text, Action onPressed);
 Button textButton(QString text, Action onPressed);
 Button choiceChip(QString text, bool selected, Action onPressed);
 
+/// Presses the one filled button that shows in `scope`, as Enter in a dialog's last field does. False when there is
+/// none, or more than one; true, without a press, while it is busy or disabled.
+bool pressDefaultButton(QWidget& scope);
+
 class IconButton : public Element<IconButton> {
 public:
     struct Props {

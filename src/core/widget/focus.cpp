@@ -33,6 +33,18 @@ void collect(QWidget& widget, int order, std::vector<Stop>& stops) {
     }
 }
 
+/// In reading order, and within it by the order that nodes ask for.
+std::vector<Stop> sortedStops(QWidget& scope) {
+    std::vector<Stop> stops;
+    collect(scope, 0, stops);
+    std::ranges::sort(stops, {}, [](const Stop& stop) { return std::pair(stop.order, stop.position); });
+    return stops;
+}
+
+bool isTabStop(const Stop& stop) {
+    return (stop.widget->focusPolicy() & Qt::TabFocus) && !stop.widget->focusProxy();
+}
+
 } // namespace
 
 void FocusHandle::request() const {
@@ -77,18 +89,23 @@ void parkFocus(QWidget& widget) {
         widget.parentWidget()->setFocus();
 }
 
+std::vector<QWidget*> focusChain(QWidget& scope) {
+    std::vector<QWidget*> chain;
+    for (const Stop& stop : sortedStops(scope)) {
+        if (isTabStop(stop))
+            chain.push_back(stop.widget);
+    }
+    return chain;
+}
+
 bool moveFocus(QWidget& scope, bool forward) {
-    std::vector<Stop> stops;
-    collect(scope, 0, stops);
-    std::ranges::sort(stops, {}, [](const Stop& stop) { return std::pair(stop.order, stop.position); });
+    std::vector<Stop> stops = sortedStops(scope);
     if (!forward)
         std::ranges::reverse(stops);
     const auto current = std::ranges::find(stops, scope.window()->focusWidget(), &Stop::widget);
     if (current != stops.end())
         std::ranges::rotate(stops, current + 1);
-    const auto next = std::ranges::find_if(stops, [](const Stop& stop) {
-        return (stop.widget->focusPolicy() & Qt::TabFocus) && !stop.widget->focusProxy();
-    });
+    const auto next = std::ranges::find_if(stops, isTabStop);
     if (next == stops.end())
         return false;
     next->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

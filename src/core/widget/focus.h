@@ -2,6 +2,8 @@
 /// Keyboard focus: it follows the reading order of the nodes, stays inside the top modal, and shows its ring only
 /// while the user is on the keyboard.
 
+#include <vector>
+
 class QWidget;
 
 namespace zz::ui {
@@ -16,6 +18,8 @@ void requestFocus(QWidget& widget);
 /// When the focus is in `widget`, which is about to go, leaves it on the parent: Qt would hand it to some unrelated
 /// control, which a second Enter would then press.
 void parkFocus(QWidget& widget);
+/// The controls that Tab visits within `scope`, in their order.
+std::vector<QWidget*> focusChain(QWidget& scope);
 /// Moves the focus to the next or previous control within `scope`, wrapping around.
 bool moveFocus(QWidget& scope, bool forward);
 

@@ -42,11 +42,13 @@ template <class T> struct SettingsInput {
     /// Asked first, with the text exactly as typed.
     std::function<bool(const QString&)> validator;
     Action reset;
+    /// Said under the field when OK meets a text that the validator or the parse function refuses.
+    QString refusal;
     bool digitsOnly = false;
 };
 
-/// One value typed as text. A tap outside, Escape and CANCEL close it without a value, and so does an OK on a text
-/// that the validator or the parse function rejects.
+/// One value typed as text. A tap outside, Escape and CANCEL close it without a value. An OK, or Enter in the field,
+/// on a text that the validator or the parse function refuses says so under the field, and the dialog stays.
 template <class T> class SettingsInputDialog final : public Dialog<T> {
 public:
     explicit SettingsInputDialog(SettingsInput<T> input)
@@ -58,25 +60,38 @@ public:
 
     Node build() override {
         const SettingsButtonLabels labels = settingsButtonLabels(this->texts());
-        // The focus goes from the field to OK, CANCEL and RESET, the reverse of the buttons' order on screen.
         return alertDialog(input_.title)
-            .body({CustomTextFormField(field_, input_.title).digitsOnly(input_.digitsOnly).autofocus().focusOrder(1)})
-            .actions({textButton(labels.reset, [this] { reset(); }).focusOrder(4),
-                      textButton(labels.cancel, [this] { this->dismiss(); }).focusOrder(3),
-                      filledButton(labels.ok, [this] { confirm(); }).focusOrder(2)});
+            .body({CustomTextFormField(field_, input_.title)
+                       .digitsOnly(input_.digitsOnly)
+                       .error(refused_ ? refusalText() : QString())
+                       .onChanged([this](const QString&) { refused_ = false; })
+                       .autofocus()})
+            .actions({textButton(labels.reset, [this] { reset(); }),
+                      textButton(labels.cancel, [this] { this->dismiss(); }),
+                      filledButton(labels.ok, [this] { confirm(); })});
     }
 
 private:
     void confirm() {
-        const QString text = field_.text();
+        if (std::optional<T> value = accepted(field_.text()))
+            return this->close(std::move(*value));
+        refused_ = true;
+        field_.focusAndSelect();
+    }
+
+    std::optional<T> accepted(const QString& text) const {
         if (input_.validator && !input_.validator(text))
-            return this->dismiss();
-        std::optional<T> value;
+            return std::nullopt;
         if (input_.parse)
-            value = input_.parse(text);
-        else if constexpr (std::is_same_v<T, QString>)
-            value = text;
-        value ? this->close(std::move(*value)) : this->dismiss();
+            return input_.parse(text);
+        if constexpr (std::is_same_v<T, QString>)
+            return text;
+        else
+            return std::nullopt;
+    }
+
+    QString refusalText() const {
+        return input_.refusal.isEmpty() ? this->texts().config.refusedValue() : input_.refusal;
     }
 
     void reset() {
@@ -86,6 +101,7 @@ private:
 
     SettingsInput<T> input_;
     TextInput field_;
+    State<bool> refused_{this};
 };
 
 template <class T> struct SettingsPicker {

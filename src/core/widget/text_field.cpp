@@ -160,7 +160,7 @@ protected:
             return true;
         if (props_.onSubmitted)
             props_.onSubmitted();
-        else
+        else if (!submitDialog())
             focusNextChild();
         return true;
     }
@@ -237,6 +237,21 @@ private:
         return true;
     }
 
+    /// Enter in a dialog's last field is its OK, as in the dialogs of Windows; in an earlier one it moves on.
+    bool submitDialog() {
+        QWidget* dialog = AppHost::of(*this)->topModal();
+        if (!dialog || !dialog->isAncestorOf(this))
+            return false;
+        const std::vector<QWidget*> chain = focusChain(*dialog);
+        const auto self = std::ranges::find(chain, editor_.data());
+        const auto isEditor = [](QWidget* widget) {
+            return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+        };
+        if (self != chain.end() && std::any_of(self + 1, chain.end(), isEditor))
+            return false;
+        return pressDefaultButton(*dialog);
+    }
+
     void edited(const QString& text) {
         if (settingText_ || text == props_.input.text())
             return;
@@ -271,6 +286,19 @@ void TextInput::focus() const {
     post([shared = shared_] {
         if (shared->field)
             requestFocus(*shared->field);
+    });
+}
+
+void TextInput::focusAndSelect() const {
+    post([shared = shared_] {
+        if (!shared->field)
+            return;
+        QWidget* editor = shared->field->focusProxy();
+        requestFocus(*shared->field);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(editor))
+            area->selectAll();
     });
 }
 

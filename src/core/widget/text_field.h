@@ -15,6 +15,8 @@ public:
     void setText(const QString& text) const;
     void clear() const { setText({}); }
     void focus() const;
+    /// Focuses the field with all its text selected, so that what is typed next replaces it.
+    void focusAndSelect() const;
 
 private:
     friend class FieldWidget;
@@ -66,7 +68,8 @@ public:
     TextField& ltr() { return set(props_.leftToRight, true); }
     /// The view is rebuilt after every edit, with or without this.
     TextField& onChanged(Handler<QString> handler) { return set(props_.onChanged, std::move(handler)); }
-    /// Runs on Enter. Without it, Enter moves the focus on.
+    /// Runs on Enter. Without it, Enter moves the focus on; in the last field of a dialog it presses the dialog's
+    /// filled button.
     TextField& onSubmitted(Action action) { return set(props_.onSubmitted, std::move(action)); }
 
     Node toNode() const;

@@ -21,6 +21,43 @@ ZZ_SCENE(accountSignIn) {
     window.snapshot("account-email-verified");
 }
 
+ZZ_SCENE(accountKeyboard) {
+    AccountWorld world;
+    AccountApp app(world, variant);
+    const TestWindow& window = app.window;
+    const auto& t = app.t.account;
+    app.open("/login");
+    window.type(testEmail);
+    window.press(Qt::Key_Return);
+    window.type("not-her-password");
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(window.takeMessage(), app.t.auth.login.invalidCredentials());
+    // Back in the password, ready to be typed over.
+    EXPECT_EQ(window.focused(), app.t.auth.register_.password());
+    EXPECT_EQ(window.selection(), "not-her-password");
+    window.snapshot("account-login-failed");
+    window.type(testPassword);
+    window.press(Qt::Key_Return);
+    app.waitForLocation("/profile");
+    window.waitFor("Ann");
+
+    window.click(t.logoutTooltip());
+    EXPECT_EQ(window.focused(), t.cancel());
+    window.press(Qt::Key_Tab);
+    window.expectFocusRing();
+    window.snapshot("account-logout-focus");
+    window.press(Qt::Key_Escape);
+    EXPECT_EQ(app.user()->name, "Ann");
+
+    // Enter in the only field saves it.
+    window.click(t.editName());
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type("Anna");
+    window.press(Qt::Key_Return);
+    waitUntil([&] { return !window.hasModal(); });
+    window.waitFor("Anna");
+}
+
 ZZ_SCENE(accountProfile) {
     AccountWorld world;
     world.shop.subscribe(world.annId, {{"endDate", "2027-01-15T12:00:00Z"}});

@@ -114,8 +114,6 @@ TEST_F(Profile, ChangesTheName) {
     EXPECT_EQ(window.valueOf(t.newName()), "Ann");
     window.fill(t.newName(), " Anna ");
     window.press(Qt::Key_Return);
-    EXPECT_EQ(window.focused(), t.save());
-    window.click(t.save());
     waitUntilClosed();
     EXPECT_TRUE(window.shows("Anna"));
 

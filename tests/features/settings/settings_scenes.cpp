@@ -32,6 +32,51 @@ ZZ_SCENE(settings) {
     visit(t.settings.resetAll.tooltip(), "reset");
 }
 
+ZZ_SCENE(settingsKeyboard) {
+    SettingsWindow screen(variant);
+    TestWindow& window = screen.window;
+    const Translations& t = window.t();
+    window.showPage(ui::view<SettingsOverviewPage>(), "/settings");
+    window.press(Qt::Key_Tab);
+
+    // What a dialog refuses is said in it, selected for the next try.
+    const auto refuse = [&](const QString& row, const QString& text, const QString& refusal) {
+        window.click(row);
+        window.press(Qt::Key_A, Qt::ControlModifier);
+        window.type(text);
+        window.press(Qt::Key_Return);
+        EXPECT_TRUE(window.hasModal()) << row.toStdString();
+        EXPECT_TRUE(window.shows(refusal)) << row.toStdString();
+        EXPECT_EQ(window.selection(), text);
+    };
+    refuse(t.config.localDnsPort(), "99999", t.config.refusedPort());
+    window.snapshot("settings-port-refused");
+    window.type("5353");
+    window.press(Qt::Key_Return);
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_THAT(screen.stored("local-dns-port"), testing::Optional(PreferenceValue(qint64(5353))));
+
+    refuse(t.config.connectionTestUrl(), "probe.example.test", t.config.refusedUrl());
+    window.press(Qt::Key_Escape);
+    refuse(t.config.directDnsAddress(), " ", t.config.refusedValue());
+    window.press(Qt::Key_Escape);
+    EXPECT_EQ(screen.stored("connection-test-url"), std::nullopt);
+    EXPECT_EQ(screen.stored("direct-dns-address"), std::nullopt);
+
+    // What cannot be undone opens on the way out of it.
+    for (const QString& asking : {t.settings.clearAll.title(), t.settings.resetAll.tooltip()}) {
+        window.click(asking);
+        EXPECT_EQ(window.focused(), t.account.cancel()) << asking.toStdString();
+        window.press(Qt::Key_Return);
+        EXPECT_FALSE(window.hasModal());
+    }
+    window.click(t.settings.clearAll.title());
+    window.press(Qt::Key_Tab);
+    window.expectFocusRing();
+    window.snapshot("settings-clear-all-focus");
+    window.press(Qt::Key_Escape);
+}
+
 ZZ_SCENE(settingsLists) {
     SettingsWindow screen(variant);
     TestWindow& window = screen.window;

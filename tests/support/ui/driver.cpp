@@ -2,6 +2,7 @@
 
 #include "core/notification/in_app_notification_controller.h"
 #include "core/widget/control.h"
+#include "core/widget/focus.h"
 #include "core/widget/scroll_panel.h"
 #include "support/ui/scene.h"
 #include "support/ui/widget_tree.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zz::test {
 namespace {
 
@@ -26,6 +29,27 @@ constexpr int nearFit = 2 * ui::gap::l;
 
 QStringList linesOfRow(const QAbstractItemView& list, int row) {
     return list.model()->index(row, 0).data().toString().split(u'\n');
+}
+
+/// As the guidelines for accessible web content define them: from 1 for the same colour to 21 for black on white.
+double contrast(const QColor& one, const QColor& other) {
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+/// Whether `next` comes after `previous` when reading: below it, or beside it on the side that the text runs to.
+bool readsAfter(const QRect& previous, const QRect& next, bool rightToLeft) {
+    const bool sameLine = next.top() < previous.bottom() && previous.top() < next.bottom();
+    if (!sameLine)
+        return next.top() >= previous.top();
+    return rightToLeft ? next.center().x() < previous.center().x() : next.center().x() > previous.center().x();
 }
 
 } // namespace
@@ -138,6 +162,56 @@ QString Driver::focused() const {
     settle();
     const QWidget* widget = host_.window()->focusWidget();
     return widget ? widget->accessibleName() : QString();
+}
+
+QString Driver::selection() const {
+    settle();
+    const auto* line = qobject_cast<const QLineEdit*>(host_.window()->focusWidget());
+    return line ? line->selectedText() : QString();
+}
+
+QStringList Driver::tabAround() const {
+    settle();
+    QWidget* const start = host_.window()->focusWidget();
+    const auto placeOf = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(&host_, QPoint()), widget->size());
+    };
+    QStringList names;
+    for (QWidget* previous = start;;) {
+        press(Qt::Key_Tab);
+        QWidget* next = host_.window()->focusWidget();
+        if (!next || next == start || names.size() > 100)
+            break;
+        names.append(next->accessibleName());
+        if (previous != start && !readsAfter(placeOf(previous), placeOf(next), host_.isRightToLeft()))
+            ADD_FAILURE() << "Tab goes back from \"" << previous->accessibleName().toStdString() << "\" to \""
+                          << next->accessibleName().toStdString() << "\"";
+        previous = next;
+    }
+    return names;
+}
+
+void Driver::expectFocusRing() const {
+    settle();
+    const QWidget* button = host_.window()->focusWidget();
+    ASSERT_TRUE(button && ui::showsFocus(*button)) << "no ring is due";
+    const QImage shot = host_.grab().toImage();
+    // Along the middle of the button, from the side that it reads from: its edge holds the ring, and a little further
+    // in lies its fill, or the surface under it.
+    const bool rightToLeft = host_.isRightToLeft();
+    const QPoint start = button->mapTo(&host_, QPoint(rightToLeft ? button->width() - 1 : 0, button->height() / 2));
+    const auto at = [&](int inward) { return shot.pixelColor(start + QPoint(rightToLeft ? -inward : inward, 0)); };
+    const QColor around = at(-1);
+    const QColor inside = at(3 * ui::focusMargin);
+    double fromAround = 1;
+    double fromInside = 1;
+    for (int inward = 0; inward < 2 * ui::focusMargin; ++inward) {
+        fromAround = std::max(fromAround, contrast(at(inward), around));
+        fromInside = std::max(fromInside, contrast(at(inward), inside));
+    }
+    const std::string name = button->accessibleName().toStdString();
+    EXPECT_GE(fromAround, 3) << name << ": the ring is lost against " << around.name().toStdString();
+    EXPECT_GE(fromInside, 3) << name << ": the ring is lost against " << inside.name().toStdString();
 }
 
 void Driver::click(const QString& name, int nth) const {

@@ -41,6 +41,14 @@ public:
     QString valueOf(const QString& name) const;
     /// The name of the control that has the keyboard focus.
     QString focused() const;
+    /// What is selected in the field that has the focus.
+    QString selection() const;
+    /// Presses Tab until the focus is back where it was and gives the names of the controls on the way. Fails the test
+    /// for each step back against the reading order, which right-to-left languages mirror.
+    QStringList tabAround() const;
+    /// Fails the test unless the focused button shows a ring that stands out, by 3:1, both from what lies around the
+    /// button and from its inside.
+    void expectFocusRing() const;
 
     /// Scrolls a control, label or list row into view and clicks it. Messages that lie over it are clicked away.
     void click(const QString& name, int nth = 0) const;

@@ -16,9 +16,9 @@ public:
     Node build() override {
         const auto& t = texts().account;
         return alertDialog(t.editName())
-            .body({textField(name_, t.newName()).onSubmitted([this] { saveButton_.request(); }).autofocus()})
-            .actions({textButton(t.cancel(), [this] { dismiss(); }),
-                      filledButton(t.save(), [this] { return save(); }).focus(saveButton_)});
+            .body({textField(name_, t.newName()).autofocus()})
+            .actions(
+                {textButton(t.cancel(), [this] { dismiss(); }), filledButton(t.save(), [this] { return save(); })});
     }
 
 private:
@@ -28,7 +28,6 @@ private:
     }
 
     TextInput name_;
-    FocusHandle saveButton_;
 };
 
 /// No member of the dialog: the user must hear of a failure even after closing it.

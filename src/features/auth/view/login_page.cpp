@@ -69,6 +69,7 @@ Task<> LoginPage::handleLogin() {
 
     unfocus();
     busy_ = true;
+    bool failed = false;
     try {
         co_await notifier(currentUserProvider).login(email, password);
         // The sign-in has invalidated the catalogue, so this is the new account's.
@@ -77,8 +78,12 @@ Task<> LoginPage::handleLogin() {
         router().go(accountPaths::profile);
     } catch (...) {
         showSnackBar(failureText(std::current_exception(), texts()), Tone::error);
+        failed = true;
     }
     busy_ = false;
+    // After the rebuild that enables the field again, so that the next try is typed straight over the last.
+    if (failed)
+        password_.focusAndSelect();
 }
 
 bool LoginPage::passesLocalChecks(const QString& email, const QString& password) {

@@ -32,11 +32,12 @@ std::optional<int> parsePort(const QString& text) {
     return number && std::in_range<int>(*number) ? std::optional<int>(int(*number)) : std::nullopt;
 }
 
-Node portRow(const PreferenceProvider<int>& port, QString title) {
+Node portRow(const PreferenceProvider<int>& port, QString title, const Translations& t) {
     return valuePreferenceWidget(port, ValueRow<int>{.title = std::move(title),
                                                      .icon = Icon::settingsEthernet,
                                                      .validator = isPort,
                                                      .parse = parsePort,
+                                                     .refusal = t.config.refusedPort(),
                                                      .digitsOnly = true});
 }
 
@@ -65,8 +66,9 @@ Node AdvancedSettingTiles::build() {
     });
 
     const Node misc = tileCard({
-        valuePreferenceWidget(ConfigOptions::connectionTestUrl,
-                              ValueRow<QString>{.title = t.config.connectionTestUrl(), .icon = Icon::link}),
+        valuePreferenceWidget(ConfigOptions::connectionTestUrl, ValueRow<QString>{.title = t.config.connectionTestUrl(),
+                                                                                  .icon = Icon::link,
+                                                                                  .refusal = t.config.refusedUrl()}),
         line,
         urlTestIntervalTile(),
     });
@@ -87,11 +89,11 @@ Node AdvancedSettingTiles::build() {
                                    .choices = {tunImplementations.begin(), tunImplementations.end()},
                                    .present = [](TunImplementation implementation) { return keyOf(implementation); }}),
         line,
-        portRow(ConfigOptions::mixedPort, t.config.mixedPort()),
+        portRow(ConfigOptions::mixedPort, t.config.mixedPort(), t),
         line,
-        portRow(ConfigOptions::tproxyPort, t.config.tproxyPort()),
+        portRow(ConfigOptions::tproxyPort, t.config.tproxyPort(), t),
         line,
-        portRow(ConfigOptions::localDnsPort, t.config.localDnsPort()),
+        portRow(ConfigOptions::localDnsPort, t.config.localDnsPort(), t),
     });
 
     return column({core, SettingsSection(t.config.section.misc()), misc, SettingsDivider(),
