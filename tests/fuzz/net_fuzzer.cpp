@@ -1,5 +1,6 @@
-/// Whatever a server sends: as an HTTP response, as a gzip body and as websocket frames. Fed in pieces of any sizes,
-/// each gives the same head, body, messages and failure as when it arrives in one piece.
+/// Whatever a server sends: as an HTTP response, also to a HEAD request, as a gzip body and as websocket frames. Fed in
+/// pieces of any sizes, each gives the same head, body, messages and failure as when it arrives in one piece. The
+/// answer to a HEAD request has no body, whatever its head announces and whatever follows it.
 
 #include "net/gzip_reader.h"
 #include "net/response_reader.h"
@@ -45,9 +46,9 @@ struct Response {
     bool operator==(const Response&) const = default;
 };
 
-Response respond(const QByteArray& start, const QList<QByteArray>& pieces) {
+Response respond(const QByteArray& start, const QList<QByteArray>& pieces, bool answersHead = false) {
     Response response;
-    ResponseReader reader(false);
+    ResponseReader reader(answersHead);
     try {
         reader.feed(start);
         for (const QByteArray& piece : pieces) {
@@ -126,8 +127,18 @@ void read(const Input& input) {
         require(inflate(cut(body, input.pieces)) == inflate(cut(body, std::nullopt)));
         break;
     }
-    default:
+    case 3:
         require(converse(pieces) == converse(whole));
+        break;
+    default: {
+        const QByteArray start = "HTTP/1.1 ";
+        const Response head = respond(start, pieces, true);
+        require(head == respond(start, whole, true));
+        require(head.body.isEmpty());
+        // The same head read for a GET, when its body is whole, is the same.
+        if (const Response full = respond(start, whole); !head.failure && !full.failure)
+            require(full.status == head.status && full.headers == head.headers);
+    }
     }
 }
 
@@ -136,6 +147,6 @@ void read(const Input& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    read({data[0] % 4, data[1], QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size) - 2)});
+    read({data[0] % 5, data[1], QByteArray(reinterpret_cast<const char*>(data) + 2, qsizetype(size) - 2)});
     return 0;
 }

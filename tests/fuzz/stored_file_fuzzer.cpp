@@ -1,13 +1,15 @@
 /// Files that the app reads back, as a damaged disk may leave them: the preferences (migrated), an older
 /// installation's preferences (imported), the secure store, the Linux registry file, "master.key" and the cookie index
-/// in an auth folder, "device.id", and the local socket's name that a later start reads. Each loads or gives its
-/// documented error, and what it then writes reads back the same.
+/// in an auth folder, "device.id", the local socket's name that a later start reads, and the plain cookie files that
+/// older versions left in Documents. Each loads or gives its documented error, and what it then writes reads back the
+/// same.
 
 #include "async/clock.h"
 #include "backend_sdk/cookie_entry.h"
 #include "base/encoding.h"
 #include "core/appwrite/auth/auth_dirs.h"
 #include "core/appwrite/auth/auth_entries.h"
+#include "core/appwrite/auth/legacy_cookies.h"
 #include "core/appwrite/auth/master_key.h"
 #include "core/device/device_identity.h"
 #include "core/device/windows_dpapi.h"
@@ -30,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -349,10 +352,61 @@ void readChannel(const QByteArray& content) {
     first.wait();
 }
 
+/// A plain cookie file of an older version, as the jar's index or as the cookies of a host, beside an index, and an
+/// entry of the same key that the auth folder may already hold. A text is imported and then the plain files go: an
+/// index joins the hosts of the entry, cookies are taken unless the entry has some. An empty file is passed over, and
+/// one that is no UTF-8 keeps every plain file for the next start.
+void readLegacyCookies(const QByteArray& content, bool asIndex, bool held) {
+    using namespace zz::backend;
+    const QString jar = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/cookies";
+    require(jar.startsWith(folder().path() + '/')); // never the user's own
+    const QString dir = folder().filePath("legacy-auth");
+    QDir(jar).removeRecursively();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const auth::AuthEntries entries(dir, QByteArray(auth::masterKeySize, 'k'));
+    const QString key = asIndex ? QString(indexKey) : "zz-api.test";
+    const QString before = asIndex ? formatIndex({"a.test", "zz-api.test"}) : "[]";
+    if (held)
+        entries.write(key, before);
+    writeFile(jar + '/' + key, content);
+    if (!asIndex)
+        writeFile(jar + '/' + indexKey, "[\"zz-api.test\"]");
+
+    auth::migrateLegacyCookies(entries);
+    const std::optional<QString> text = decodeUtf8(content);
+    if (!text) {
+        require(readBack(jar + '/' + key) == content);
+        require(entries.read(key) == (held ? std::optional(before) : std::nullopt));
+        return;
+    }
+    require(!QFileInfo::exists(jar));
+    const std::optional<QString> entry = entries.read(key);
+    if (text->isEmpty() || (held && !asIndex)) {
+        require(entry == (held ? std::optional(before) : std::nullopt));
+    } else if (!asIndex) {
+        require(entry == text);
+    } else {
+        const QStringList hosts = parseIndex(entry.value(), StrayItems::skipped);
+        QStringList expected = parseIndex(*text, StrayItems::emptyTheList);
+        if (held)
+            expected += parseIndex(before, StrayItems::skipped);
+        require(QSet(hosts.begin(), hosts.end()) == QSet(expected.begin(), expected.end()));
+        require(hosts.size() == QSet(hosts.begin(), hosts.end()).size());
+    }
+    // Nothing is left to import a second time.
+    auth::migrateLegacyCookies(entries);
+    require(entries.read(key) == entry);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("XDG_CONFIG_HOME", folder().filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", folder().filePath("data").toUtf8());
+    writeFile(folder().filePath("config/user-dirs.dirs"),
+              "XDG_DOCUMENTS_DIR=\"" + folder().filePath("documents").toUtf8() + "\"\n");
+    QDir().mkpath(folder().filePath("documents"));
     setProcessSettings(loopbackSettings());
     static QCoreApplication application(*argc, *argv);
     return 0;
@@ -362,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const QByteArray content(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
-    const int row = data[0] % 12;
+    const int row = data[0] % 16;
     switch (row) {
     case 0:
         return readPreferences(content), 0;
@@ -382,6 +436,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 9:
     case 10:
         return readDeviceId(content, row == 10), 0;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return readLegacyCookies(content, row % 2 == 0, row >= 14), 0;
     default:
         return readChannel(content), 0;
     }

@@ -169,10 +169,16 @@ qsizetype fullIpv6At(QStringView text, qsizetype start) {
     return groups >= ipv6FewestGroups ? end - start : 0;
 }
 
-/// (?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*
+/// (?<!\w)(?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*+(?!\w): an address stands apart from the words around it, so that
+/// "QObject::connect" and "std::vector" are no addresses.
 qsizetype shortIpv6At(QStringView text, qsizetype start) {
+    if (isWord(at(text, start - 1)))
+        return 0;
     const qsizetype digits = runLength(text, start, isHex, ipv6GroupDigits);
-    return hasAt(text, start + digits, u"::") ? runLength(text, start, isHexOrColon) : 0;
+    if (!hasAt(text, start + digits, u"::"))
+        return 0;
+    const qsizetype length = runLength(text, start, isHexOrColon);
+    return isWord(at(text, start + length)) ? 0 : length;
 }
 
 bool isPublicIpv6(QStringView address) {

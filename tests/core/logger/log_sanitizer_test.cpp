@@ -28,7 +28,11 @@ TEST(LogSanitizer, MasksWhatNamesTheServiceAndNothingElse) {
         {"2001:db8:85a3:0:0:8a2e:370:7334", "<адрес скрыт>"},
         {"fe80::1 FD00::1 ::1 :: Class::method", "fe80::1 FD00::1 ::1 :: Class::method"},
         {"2a00:1450:4001::1", "2a00:1450:<адрес скрыт>"},
-        {"std::vector", "st<адрес скрыт>vector"},
+        {"QObject::connect: No such signal QAbstractButton::clicked2(bool) in dialog.cpp:12",
+         "QObject::connect: No such signal QAbstractButton::clicked2(bool) in dialog.cpp:12"},
+        {"std::vector x::1 dead::beef_x 2001:db8::1g", "std::vector x::1 dead::beef_x 2001:db8::1g"},
+        {"Bad::face (2a00::1) [::2]:443 2001::/32",
+         "<адрес скрыт> (<адрес скрыт>) [<адрес скрыт>]:443 <адрес скрыт>/32"},
         {"aa:bb:cc:dd:ee:ff", "<адрес скрыт>"},
         {"::ffff:1.2.3.4", "<адрес скрыт>.2.3.4"},
         {"AppwriteException", "backendException"},
@@ -76,7 +80,7 @@ QString maskedByPatterns(QString text) {
     static const QRegularExpression host(R"((?i)(?:[A-Za-z0-9_-]+\.)*(?:own\.example|cdn\.test))");
     static const QRegularExpression ipv4(R"(\b\d{1,3}(?:\.\d{1,3}){3}\b)");
     static const QRegularExpression ipv6(
-        R"(\b(?:[0-9a-fA-F]{1,4}:){4,}[0-9a-fA-F]{1,4}\b|(?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*)");
+        R"(\b(?:[0-9a-fA-F]{1,4}:){4,}[0-9a-fA-F]{1,4}\b|(?<!\w)(?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*+(?!\w))");
     static const QRegularExpression localIpv6(R"((?i)\A(::\z|::1\z|fe80|fc|fd))");
     static const QRegularExpression collection(R"((?i)\bplans\b)");
     static const QRegularExpression databaseId(R"((?i)(\bsource:)?\bzizuvidezez\b)");
@@ -95,11 +99,12 @@ TEST(LogSanitizer, ScannersAgreeWithTheRegularExpressions) {
                              "http://",     "://",      "plans",
                              "zizuvidezez", "Source:",  "fe80",
                              "1:2:3:",      "ab:",      "::",
-                             ":",           ".",        ".",
-                             "1",           "1.",       "abcd",
-                             "x",           "_",        "-",
-                             " ",           "/",        "?",
-                             "@",           ")",        "я"};
+                             "t::c",        "::g",      ":",
+                             ".",           ".",        "1",
+                             "1.",          "abcd",     "x",
+                             "_",           "-",        " ",
+                             "/",           "?",        "@",
+                             ")",           "я"};
     std::mt19937 random(1);
     for (int round = 0; round < 20'000; ++round) {
         QString text;

@@ -90,14 +90,19 @@ Task<> InstallerTransfer::fetchFrom(qint64 offset) {
     co_await disk_->run([file] { file->flushToDisk(); });
 }
 
-Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
+InstallerTransfer::Start InstallerTransfer::startOf(const net::HttpResponse& head, qint64 offset) {
     if (head.status != ok && head.status != partialContent)
         throw BadResponse(head.status);
-    if (head.status == ok && received_ > 0) {
+    const qint64 from = head.status == ok ? 0 : offset;
+    return {from, totalSize(head, from)};
+}
+
+Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
+    const Start start = startOf(head, received_);
+    if (start.offset != received_)
         logger_.debug("Server ignored Range header, restarting download");
-        received_ = 0;
-    }
-    total_ = totalSize(head, received_);
+    received_ = start.offset;
+    total_ = start.total;
 
     using Mode = platform::OutputFile::Mode;
     file_ = co_await disk_->run([path = order_.partialPath, resuming = received_ > 0] {

@@ -43,6 +43,15 @@ public:
     /// Whether another attempt may fare better than one that failed with `error`.
     static bool isRetryable(const ErrorPtr& error);
 
+    /// What the head of an answer to a request from `offset` on says: where in the file its body begins, there or at
+    /// the first byte, and the file's whole size where the head gives one. Throws for a status that brings no file.
+    struct Start {
+        qint64 offset = 0;
+        std::optional<qint64> total;
+        bool operator==(const Start&) const = default;
+    };
+    static Start startOf(const net::HttpResponse& head, qint64 offset);
+
 private:
     Task<> fetchFrom(qint64 offset);
     Task<> acceptHead(net::HttpResponse head);

@@ -53,7 +53,9 @@ bool isPlausible(QStringView text) {
            !head.contains(u"<html", Qt::CaseInsensitive) && hasIdLine(text);
 }
 
-QString openBody(const QByteArray& body, const NoticeKeys& keys) {
+} // namespace
+
+QString openNoticeDownload(const QByteArray& body, const NoticeKeys& keys) {
     QString text = decodeUtf8Lossy(body);
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
@@ -62,8 +64,6 @@ QString openBody(const QByteArray& body, const NoticeKeys& keys) {
         throw Error("источник вернул не документ");
     return text;
 }
-
-} // namespace
 
 NoticeRepository::NoticeRepository(NoticeKeys keys, std::shared_ptr<PreferencesStore> preferences,
                                    BuildSettings::Notices hosts, Clock& clock, Random& random)
@@ -166,7 +166,7 @@ Task<std::optional<NoticeRepository::Download>> NoticeRepository::download(QStri
         throw Error(QString("status %1").arg(response.status));
 
     const QString text =
-        co_await runInBackground([body = response.body, keys = keys_] { return openBody(body, keys); });
+        co_await runInBackground([body = response.body, keys = keys_] { return openNoticeDownload(body, keys); });
     const QString etag = response.headers.value("etag").value_or(QString());
     co_return Download{text, etag.isEmpty() || etag.size() > maxEtagLength ? std::nullopt : std::optional(etag)};
 }

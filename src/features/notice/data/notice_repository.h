@@ -24,6 +24,10 @@ struct NoticeFetchResult {
     std::optional<NoticeDocument> document;
 };
 
+/// A downloaded body as a document: without a leading byte-order mark and opened, then refused when it is a web page
+/// or has no line that begins with "id:". Throws `NoticeEnvelopeException`, or `Error` for what is no document.
+QString openNoticeDownload(const QByteArray& body, const NoticeKeys& keys);
+
 struct NoticeFetchOptions {
     /// Ignores the freshness of the cache and the back-off.
     bool force = false;
