@@ -26,19 +26,22 @@ bool systemAttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
 
 namespace {
 
-thread_local AttributeTagQuery attributeTagQuery;
+/// The query of the innermost `ScopedAttributeTagQuery` on this thread, which owns it. A plain pointer, as nothing that
+/// lies in a thread's storage may need destroying.
+thread_local const AttributeTagQuery* attributeTagQuery = nullptr;
 
 bool attributeTagOf(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
-    return attributeTagQuery ? attributeTagQuery(file, information) : systemAttributeTag(file, information);
+    return attributeTagQuery && *attributeTagQuery ? (*attributeTagQuery)(file, information)
+                                                   : systemAttributeTag(file, information);
 }
 
 } // namespace
 
 ScopedAttributeTagQuery::ScopedAttributeTagQuery(AttributeTagQuery query)
-    : previous_(std::exchange(attributeTagQuery, std::move(query))) {}
+    : query_(std::move(query)), previous_(std::exchange(attributeTagQuery, &query_)) {}
 
 ScopedAttributeTagQuery::~ScopedAttributeTagQuery() {
-    attributeTagQuery = std::move(previous_);
+    attributeTagQuery = previous_;
 }
 
 namespace {
