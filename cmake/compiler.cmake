@@ -33,7 +33,12 @@ endif()
 # Options are structs filled with designated initializers, which leave most fields out on purpose.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers "SHELL:-Xclang -fno-pch-timestamp")
 add_link_options(-fuse-ld=lld)
-if(NOT WIN32)
+if(WIN32)
+    # No thread-local variable may have a destructor there (see the toolchain file). The compiler has each such
+    # destructor registered through __cxa_thread_atexit, which the wrap turns into "undefined symbol:
+    # __wrap___cxa_thread_atexit", referenced by the object that holds the variable.
+    add_link_options(-Wl,--wrap=__cxa_thread_atexit)
+else()
     add_compile_options(-fPIC)
 endif()
 

@@ -5,7 +5,8 @@ set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_COMPILER_TARGET x86_64-w64-mingw32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # MinGW's libstdc++ keeps its thread-local variables the emulated way; std::call_once does not link otherwise. A thread
-# that ends frees that storage before it destroys what lies there, so no thread-local variable may have a destructor.
+# that ends frees that storage before it destroys what lies there, so no thread-local variable may have a destructor:
+# cmake/compiler.cmake has the link refuse one.
 set(CMAKE_CXX_FLAGS_INIT -femulated-tls)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -fuse-ld=lld)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -fuse-ld=lld)

@@ -101,6 +101,9 @@ public:
         createNew, ///< Fails when anything, even a link, has the name already.
         truncate,
         append,
+        /// For `tryLock` alone: nothing may be written. So a plain file that has other names too is opened as it is,
+        /// and its lock is the one that every name of it reaches.
+        lock,
     };
 
     /// `access` applies only when the file is created.

@@ -55,7 +55,8 @@ bool SingleInstance::lock() {
     try {
         if (!lock_) {
             createFolders(folder_);
-            openReplacingStrayEntry(lock_, folder_ + u'/' + lockFileName, OutputFile::Mode::append,
+            // Whatever names the lock has, the one that runs holds it through each.
+            openReplacingStrayEntry(lock_, folder_ + u'/' + lockFileName, OutputFile::Mode::lock,
                                     FileAccess::ownerOnly);
         }
         return lock_->tryLock();

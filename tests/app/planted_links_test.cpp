@@ -103,8 +103,9 @@ TEST_F(PlantedLinks, NoWriteOfTheAppReachesWhereALinkLeads) {
             EXPECT_EQ(readFile(target), content) << target.toStdString();
         const QString log = QString::fromUtf8(readFile(applicationSupportFolder() + "/app.log"));
         for (const QString& name : everyStart) {
-            // The start first renames the last app.log aside, which takes a second name along and writes nothing.
-            const bool movedAside = planted == Planted::hardLinks && name == "app.log";
+            // The start first renames the last app.log aside, which takes a second name along and writes nothing, and
+            // the lock is held through every name it has, as nothing is written to it.
+            const bool movedAside = planted == Planted::hardLinks && (name == "app.log" || name == "instance.lock");
             const QString warning =
                 sanitizeForLog(LoggerController::replacedLinkWarning(applicationSupportFolder() + '/' + name));
             EXPECT_EQ(log.count(warning + '\n'), movedAside ? 0 : 1) << name.toStdString();

@@ -7,6 +7,15 @@
 
 namespace zz {
 
+QString LogPathResolver::sharedCopyName(const QString& log) {
+    return QFileInfo(log).completeBaseName() + sharedCopySuffix;
+}
+
+QStringList LogPathResolver::sharedCopyNames() {
+    const LogPathResolver logs{QString()};
+    return {sharedCopyName(logs.appFile()), sharedCopyName(logs.coreFile())};
+}
+
 void LogPathResolver::rotate(const QString& file, const QString& previous, qint64 minBytes) {
     const QFileInfo current(file);
     // Some systems (Wine) rename what a link leads to rather than the link; the next open replaces the link instead.

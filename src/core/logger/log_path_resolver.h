@@ -13,6 +13,11 @@ public:
     static constexpr QLatin1StringView shareFolderName{"share"};
     static constexpr QLatin1StringView sharedCopySuffix{"_shared.log"};
 
+    /// The name of the copy of `log` that the user passes on.
+    static QString sharedCopyName(const QString& log);
+    /// Those of the copies of the logs that the user can pass on: the app's and the core's.
+    static QStringList sharedCopyNames();
+
     explicit LogPathResolver(QString directory) : directory_(std::move(directory)) {}
 
     const QString& directory() const { return directory_; }

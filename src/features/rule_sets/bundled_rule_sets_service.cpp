@@ -15,10 +15,7 @@ namespace {
 /// A file that cannot be copied is left out: the core then downloads that set.
 QMap<QString, QString> copyRuleSets(const QDir& assets, const QDir& target) {
     QMap<QString, QString> files;
-    for (const QString& name : assets.entryList(QDir::Files)) {
-        // By hand, since name filters ignore case: a remote set's file name is matched exactly.
-        if (!name.endsWith(BundledRuleSetsService::fileSuffix))
-            continue;
+    for (const QString& name : BundledRuleSetsService::bundledNames(assets.path())) {
         const QString path = target.filePath(name);
         try {
             const QByteArray content = platform::readFile(assets.filePath(name)).value();
@@ -48,6 +45,13 @@ QString remoteFileName(const Json& entry) {
 }
 
 } // namespace
+
+QStringList BundledRuleSetsService::bundledNames(const QString& assets) {
+    QStringList names = QDir(assets).entryList(QDir::Files);
+    // By hand, since name filters ignore case: a remote set's file name is matched exactly.
+    names.removeIf([](const QString& name) { return !name.endsWith(fileSuffix); });
+    return names;
+}
 
 std::optional<QString> BundledRuleSetsService::patchConfig(const QString& config) const {
     std::optional<Json> document = parseJson(config.toUtf8());

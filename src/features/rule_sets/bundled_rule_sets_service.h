@@ -5,6 +5,7 @@
 #include "core/state/provider.h"
 
 #include <QMap>
+#include <QStringList>
 
 namespace zz {
 
@@ -13,6 +14,9 @@ public:
     /// The folder in the working folder that holds the copies, and the end of their names.
     static constexpr QLatin1StringView folderName{"rule-sets"};
     static constexpr QLatin1StringView fileSuffix{".srs"};
+
+    /// The names of the rule sets in `assets`, which their copies in the folder bear too.
+    static QStringList bundledNames(const QString& assets);
 
     /// From a file's name to its path.
     explicit BundledRuleSetsService(QMap<QString, QString> files) : files_(std::move(files)) {}

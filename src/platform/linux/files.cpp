@@ -35,6 +35,7 @@ int openFlags(OutputFile::Mode mode) {
     case OutputFile::Mode::truncate:
         return always; // emptied once it is known to be no other file's too
     case OutputFile::Mode::append:
+    case OutputFile::Mode::lock: // writable, as some file systems lock only a file that is
         return always | O_APPEND;
     }
     Q_UNREACHABLE();
@@ -69,15 +70,15 @@ int openPlainFile(const QByteArray& name, int flags, mode_t mode, struct stat& s
     return -1;
 }
 
-/// A link at the name, or a file that has other names too (a hard link), is removed and made a plain file once;
-/// `O_EXCL` refuses either by itself.
+/// A link at the name, or a file that has other names too (a hard link) unless it is opened only for its lock, is
+/// removed and made a plain file once; `O_EXCL` refuses either by itself.
 int openForWriting(const QString& path, OutputFile::Mode mode, FileAccess access) {
     const QByteArray name = QFile::encodeName(path);
     for (bool replaced = false;; replaced = true) {
         struct stat status{};
         const int file = openPlainFile(name, openFlags(mode),
                                        access == FileAccess::ownerOnly ? ownerOnlyMode : inheritedMode, status);
-        if (file >= 0 && status.st_nlink <= 1) {
+        if (file >= 0 && (status.st_nlink <= 1 || mode == OutputFile::Mode::lock)) {
             if (mode == OutputFile::Mode::truncate && ::ftruncate(file, 0) != 0) {
                 const int code = errno;
                 ::close(file);

@@ -24,7 +24,8 @@ public:
     Q_DISABLE_COPY_MOVE(ScopedAttributeTagQuery)
 
 private:
-    AttributeTagQuery previous_;
+    AttributeTagQuery query_;
+    const AttributeTagQuery* previous_;
 };
 
 } // namespace zz::platform

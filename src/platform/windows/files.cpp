@@ -26,19 +26,22 @@ bool systemAttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
 
 namespace {
 
-thread_local AttributeTagQuery attributeTagQuery;
+/// The query of the innermost `ScopedAttributeTagQuery` on this thread, which owns it. A plain pointer, as nothing that
+/// lies in a thread's storage may need destroying.
+thread_local const AttributeTagQuery* attributeTagQuery = nullptr;
 
 bool attributeTagOf(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& information) {
-    return attributeTagQuery ? attributeTagQuery(file, information) : systemAttributeTag(file, information);
+    return attributeTagQuery && *attributeTagQuery ? (*attributeTagQuery)(file, information)
+                                                   : systemAttributeTag(file, information);
 }
 
 } // namespace
 
 ScopedAttributeTagQuery::ScopedAttributeTagQuery(AttributeTagQuery query)
-    : previous_(std::exchange(attributeTagQuery, std::move(query))) {}
+    : query_(std::move(query)), previous_(std::exchange(attributeTagQuery, &query_)) {}
 
 ScopedAttributeTagQuery::~ScopedAttributeTagQuery() {
-    attributeTagQuery = std::move(previous_);
+    attributeTagQuery = previous_;
 }
 
 namespace {
@@ -170,13 +173,13 @@ bool hasOtherNames(HANDLE file) {
 }
 
 /// What an open file is, by every check: a served file that was reopened has been served already, by what its name
-/// now leads to.
-Found whatIsOpenForWriting(HANDLE file, const QString& path, bool reopened) {
+/// now leads to. A file opened only for its lock may have other names.
+Found whatIsOpenForWriting(HANDLE file, const QString& path, OutputFile::Mode mode, bool reopened) {
     Found found = whatIsOpen(file, path);
     // The reopen follows whatever the name leads to by then, another served file among them: only its name tells.
     if (found == Found::served && reopened)
         found = isNamed(file, path) ? Found::file : Found::link;
-    return found == Found::file && hasOtherNames(file) ? Found::link : found;
+    return found == Found::file && mode != OutputFile::Mode::lock && hasOtherNames(file) ? Found::link : found;
 }
 
 /// Puts an empty plain file in the place of a link. A rename replaces the link itself, never what it leads to.
@@ -219,9 +222,9 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
     const LocalMemory descriptor = securityDescriptor(access, path);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
     // Reading too, which the system's lock requires.
+    const bool appends = mode == OutputFile::Mode::append || mode == OutputFile::Mode::lock;
     const DWORD rights =
-        FILE_READ_DATA | FILE_READ_ATTRIBUTES |
-        (mode == OutputFile::Mode::append ? FILE_GENERIC_WRITE & ~FILE_WRITE_DATA : FILE_GENERIC_WRITE);
+        FILE_READ_DATA | FILE_READ_ATTRIBUTES | (appends ? FILE_GENERIC_WRITE & ~FILE_WRITE_DATA : FILE_GENERIC_WRITE);
     for (bool replaced = false;; replaced = true) {
         HANDLE file = INVALID_HANDLE_VALUE;
         if (mode != OutputFile::Mode::createNew) {
@@ -249,7 +252,7 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
                 }
             }
         }
-        Found found = whatIsOpenForWriting(file, path, false);
+        Found found = whatIsOpenForWriting(file, path, mode, false);
         if (found == Found::served) {
             // Opened so, the filter serves the file; what it serves is checked again, as the name may lead elsewhere
             // by now.
@@ -258,7 +261,7 @@ HANDLE openForWriting(const QString& path, OutputFile::Mode mode, FileAccess acc
                                nullptr);
             if (file == INVALID_HANDLE_VALUE)
                 fail("Cannot open file", path);
-            found = whatIsOpenForWriting(file, path, true);
+            found = whatIsOpenForWriting(file, path, mode, true);
         }
         if (found != Found::link) {
             if (mode == OutputFile::Mode::truncate && !SetEndOfFile(file)) {

@@ -49,6 +49,24 @@ TEST_F(LaunchTest, ALaterStartHandsOverItsLinkAndEnds) {
     EXPECT_EQ(report(), "");
 }
 
+TEST_F(LaunchTest, ALockThatGainedASecondNameStillKeepsALaterStartOut) {
+    const AppInstance running("");
+    ASSERT_TRUE(running.isFirst());
+    QStringList received;
+    const auto listening = running.laterStarts().listen([&](const QString& link) { received << link; });
+    const QString lock = applicationSupportFolder() + "/instance.lock";
+    const QString secondName = test::homePath("instance.lock.copy");
+    test::plantHardLink(secondName, lock);
+
+    EXPECT_EQ(run({"second"}), notFirst);
+    EXPECT_EQ(received, QStringList{"second"});
+    EXPECT_EQ(report(), "");
+    QFile atTheName(lock);
+    QFile atTheSecondName(secondName);
+    ASSERT_TRUE(atTheName.open(QIODevice::ReadOnly) && atTheSecondName.open(QIODevice::ReadOnly));
+    EXPECT_EQ(platform::identityOf(atTheName), platform::identityOf(atTheSecondName));
+}
+
 TEST_F(LaunchTest, WhatAPowerCutLeftDoesNotKeepTheAppFromStarting) {
     test::writeFile(applicationSupportFolder() + "/instance.channel", "gone");
     QFile lock(applicationSupportFolder() + "/instance.lock");

@@ -4,6 +4,7 @@
 #include "core/preferences/legacy_settings_migration.h"
 #include "core/storage/auth_folder.h"
 #include "features/connection/model/core_config_files.h"
+#include "features/rule_sets/bundled_rule_sets_service.h"
 #include "features/settings/data/clear_all_data.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
@@ -203,6 +204,8 @@ struct MovedFolder {
     QString link;
     /// What the app leaves there, as an atomic write that was cut short does too.
     QStringList ours;
+    /// Another program's, also under names that end as the app's do.
+    QStringList theirs;
 };
 
 /// The shared logs' and the rule sets' folders, and an older version's auth folder, lead elsewhere; where the
@@ -215,29 +218,34 @@ protected:
             QDir().mkpath(QFileInfo(applicationSupportPath()).path());
             plantLink(applicationSupportPath(), homePath("moved"));
         }
-        for (const auto& [link, ours] : linked()) {
+        for (const auto& [link, ours, theirs] : linked()) {
             const QString there = elsewhere(link);
             for (const QString& file : ours)
                 writeFile(there + '/' + file, "QZA1 ours");
-            writeFile(there + "/notes.txt", "theirs");
+            for (const QString& file : theirs)
+                writeFile(there + '/' + file, "theirs");
             QDir().mkpath(QFileInfo(link).path());
             plantLink(link, there);
         }
+        // The rule sets that the app carries.
+        writeFile(ruleSetAssets + "/geo.srs", "bundled");
         return true;
     }
 
     static std::vector<MovedFolder> linked() {
         const QString support = applicationSupportPath();
         return {
-            {support + "/share", {"20240101_shared.log", "20240102_shared.log.tmp"}},
-            {support + "/rule-sets", {"geo.srs", "geo.srs.tmp"}},
+            {support + "/share", {"app_shared.log", "box_shared.log.tmp"}, {"20240101_shared.log", "notes.txt"}},
+            {support + "/rule-sets", {"geo.srs", "geo.srs.tmp"}, {"notes.txt", "their.srs"}},
             {qEnvironmentVariable("APPDATA") + "/Lumerand Software/auth",
-             {QString(64, 'a') + ".qza", "master.key", "master.key.tmp", "device.id.tmp"}},
+             {QString(64, 'a') + ".qza", "master.key", "master.key.tmp", "device.id.tmp"},
+             {"notes.txt"}},
         };
     }
 
     static QString elsewhere(const QString& link) { return homePath("elsewhere/" + QFileInfo(link).fileName()); }
 
+    const QString ruleSetAssets = homePath("assets");
     const bool planted = plantLinks();
     StoreContainer container;
     FakeSystem system{container};
@@ -245,12 +253,14 @@ protected:
 };
 
 TEST_P(ClearAllDataThroughFolderLinks, LeavesOnlyTheOtherProgramsFilesWhereTheyLead) {
+    container.overrideWithValue(ruleSetAssetsFolderProvider, ruleSetAssets);
     await(clearAllDataAndRestart(container, Tunnel::leaveAlone));
     EXPECT_EQ(system.exitCode, 0);
-    for (const auto& [link, ours] : linked()) {
-        EXPECT_THAT(QDir(elsewhere(link)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                    ElementsAre("notes.txt"))
+    for (const auto& [link, ours, theirs] : linked()) {
+        EXPECT_EQ(QDir(elsewhere(link)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), theirs)
             << link.toStdString();
+        for (const QString& file : theirs)
+            EXPECT_EQ(readFile(elsewhere(link) + '/' + file), "theirs") << file.toStdString();
         EXPECT_FALSE(QFileInfo(link).isSymLink()) << link.toStdString();
     }
     // Wine cannot delete a link of the host to a folder.

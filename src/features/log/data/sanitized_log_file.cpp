@@ -26,8 +26,7 @@ QString copyMasked(const QString& file) {
     masked.reserve(content->size());
     for (const QString& line : lines)
         masked += sanitizeForLog(line).toUtf8() + '\n';
-    const QString target = SanitizedLogFile::directoryFor(file) + '/' + QFileInfo(file).completeBaseName() +
-                           LogPathResolver::sharedCopySuffix;
+    const QString target = SanitizedLogFile::directoryFor(file) + '/' + LogPathResolver::sharedCopyName(file);
     platform::writeFileAtomically(target, masked);
     return target;
 }

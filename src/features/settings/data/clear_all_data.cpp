@@ -36,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace zz {
 namespace {
@@ -95,13 +96,12 @@ bool isOwnSupportFile(const QString& name) {
     return files.contains(platform::finalNameOf(name)) || legacyDatabaseFiles.contains(name);
 }
 
-/// The app's folders in the support folder, by the files that it writes into each.
-const std::pair<QLatin1StringView, bool (*)(const QString& name)> ownSupportFolders[] = {
-    {LogPathResolver::shareFolderName,
-     [](const QString& name) { return platform::finalNameOf(name).endsWith(LogPathResolver::sharedCopySuffix); }},
-    {BundledRuleSetsService::folderName,
-     [](const QString& name) { return platform::finalNameOf(name).endsWith(BundledRuleSetsService::fileSuffix); }},
-};
+/// The app's folders in the support folder, by the names of the files that it writes into each: the copies of its logs
+/// that the user passes on, and the rule sets that it carries in `ruleSetAssets`.
+std::vector<std::pair<QString, QStringList>> ownSupportFolders(const QString& ruleSetAssets) {
+    return {{LogPathResolver::shareFolderName, LogPathResolver::sharedCopyNames()},
+            {BundledRuleSetsService::folderName, BundledRuleSetsService::bundledNames(ruleSetAssets)}};
+}
 
 /// Where one of the app's folders leads elsewhere, as to a folder that the user moved to another drive, what is there
 /// may be another program's: only the files that `isOurs` names go. A link at such a name goes itself.
@@ -125,16 +125,17 @@ bool removeOwnFolder(const QString& folder, const std::function<void(const QStri
 
 /// The support folder's contents. Where it leads elsewhere, or one of the app's folders in it does, only the app's own
 /// files go there.
-void removeSupportFiles() {
+void removeSupportFiles(const QString& ruleSetAssets) {
     const QString support = applicationSupportFolder();
     const bool supportLeadsElsewhere = isLink(QFileInfo(support));
-    const auto removeFolderThere = [&](const QString& folder, bool (*isOurs)(const QString& name)) {
+    const auto removeFolderThere = [&](const QString& folder, const std::function<bool(const QString& name)>& isOurs) {
         if (supportLeadsElsewhere || isLink(QFileInfo(folder)))
-            removeOwnFolder(folder, [isOurs](const QString& where) { removeOwnFiles(where, isOurs); });
+            removeOwnFolder(folder, [&isOurs](const QString& where) { removeOwnFiles(where, isOurs); });
     };
     removeFolderThere(SupportChatStorage::directory(), SupportChatStorage::isStoreFile);
-    for (const auto& [name, isOurs] : ownSupportFolders)
-        removeFolderThere(support + '/' + name, isOurs);
+    for (const auto& [name, files] : ownSupportFolders(ruleSetAssets))
+        removeFolderThere(support + '/' + name,
+                          [&files](const QString& entry) { return files.contains(platform::finalNameOf(entry)); });
     if (!supportLeadsElsewhere) {
         emptyFolder(support, platform::SingleInstance::fileNames());
         return;
@@ -343,7 +344,8 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
 
     // The instance's own files hold nothing of the user's, and keep a start during the wipe from running beside this
     // one.
-    co_await runStep(scope, "Clear-all: support dir cleanup failed: ", removeSupportFiles);
+    co_await runStep(scope, "Clear-all: support dir cleanup failed: ",
+                     [assets = scope.read(ruleSetAssetsFolderProvider)] { removeSupportFiles(assets); });
     if (!coreStopped)
         co_await abandonCoreLogs(scope);
     co_await runStep(scope, "Clear-all: documents cookies cleanup failed: ", [] {
