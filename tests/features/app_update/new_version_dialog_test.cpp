@@ -1,3 +1,4 @@
+#include "core/settings/settings.h"
 #include "features/app_update/data/app_update_repository.h"
 #include "features/app_update/view/new_version_dialog.h"
 #include "update_screen.h"
@@ -85,6 +86,25 @@ TEST_F(UpdateDialog, TheSystemsOwnCheckKeepsAnUnsignedInstallerFromRunning) {
     EXPECT_EQ(installerCalls(), "");
     EXPECT_THAT(tempEntries(), IsEmpty());
     EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadIdle{}));
+}
+
+TEST_F(UpdateDialog, WhereTheBuildNamesThePublisherOnlyTheirInstallerRuns) {
+    BuildSettings settings = app.read(settingsProvider);
+    settings.app.updatePublisher = "ZizuvideZEZ Ltd";
+    app.overrideWithValue(settingsProvider, settings);
+    serveInstaller();
+    replaceSignatureCheck("ZizuvideZEZ Ltd.");
+    open();
+    window.click("Update Now");
+    waitForFallbacks(1);
+    EXPECT_TRUE(log.contains("signed by 'ZizuvideZEZ Ltd.', not by the publisher 'ZizuvideZEZ Ltd'"));
+    EXPECT_EQ(installerCalls(), "");
+    EXPECT_THAT(tempEntries(), IsEmpty());
+
+    replaceSignatureCheck("ZizuvideZEZ Ltd");
+    window.click("Update Now");
+    waitForExit();
+    EXPECT_EQ(installerCalls(), oneSilentRun);
 }
 
 TEST_F(UpdateDialog, AnAddressThatIsNotOfTheWebIsNeitherFetchedNorOpened) {
