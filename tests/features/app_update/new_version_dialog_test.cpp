@@ -21,6 +21,13 @@ struct UpdateDialog : testing::Test, UpdateScreen {
     void waitForFallbacks(int count) {
         waitUntil([&] { return system.openedUrls.size() == count; });
     }
+    /// Deleted unrun, and the browser opened in its stead.
+    void expectInstallerRefused(const QString& reason) {
+        waitForFallbacks(1);
+        EXPECT_TRUE(log.contains(reason));
+        EXPECT_EQ(installerCalls(), "");
+        EXPECT_THAT(tempEntries(), IsEmpty());
+    }
 };
 
 TEST_F(UpdateDialog, TwoPressesDownloadOnceInstallOnceAndEndTheProcess) {
@@ -81,10 +88,7 @@ TEST_F(UpdateDialog, TheSystemsOwnCheckKeepsAnUnsignedInstallerFromRunning) {
     QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeOwner);
     open();
     window.click("Update Now");
-    waitForFallbacks(1);
-    EXPECT_TRUE(log.contains("the code signature was not accepted"));
-    EXPECT_EQ(installerCalls(), "");
-    EXPECT_THAT(tempEntries(), IsEmpty());
+    expectInstallerRefused("the code signature was not accepted");
     EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadIdle{}));
 }
 
@@ -96,10 +100,7 @@ TEST_F(UpdateDialog, WhereTheBuildNamesThePublisherOnlyTheirInstallerRuns) {
     replaceSignatureCheck("ZizuvideZEZ Ltd.");
     open();
     window.click("Update Now");
-    waitForFallbacks(1);
-    EXPECT_TRUE(log.contains("signed by 'ZizuvideZEZ Ltd.', not by the publisher 'ZizuvideZEZ Ltd'"));
-    EXPECT_EQ(installerCalls(), "");
-    EXPECT_THAT(tempEntries(), IsEmpty());
+    expectInstallerRefused("signed by 'ZizuvideZEZ Ltd.', not by the publisher 'ZizuvideZEZ Ltd'");
 
     replaceSignatureCheck("ZizuvideZEZ Ltd");
     window.click("Update Now");
