@@ -1,5 +1,8 @@
 #include "sandbox/demo/demo_world.h"
 
+#include "core/app_info/app_info.h"
+#include "sandbox/update/release_server.h"
+
 #include <QDateTime>
 #include <QUrl>
 
@@ -48,6 +51,13 @@ void addCatalogue(Database& database) {
     }
 }
 
+/// So that a check for updates finds the app up to date, as a user of the real service would.
+void publishOwnBuild(Database& database, const QString& downloads) {
+    publishRelease(database, {{"latestVersionName", appVersion()},
+                              {"latestVersionCode", appBuildNumber().toLongLong()},
+                              {"updateUrl", downloads}});
+}
+
 QString hostOf(const QStringList& urls) {
     return QUrl(urls.first()).host();
 }
@@ -66,6 +76,8 @@ DemoWorld::DemoWorld()
     probes.sitesByAddress = {siteByAddress.url("/")};
 
     addCatalogue(service.backend.database);
+    publishOwnBuild(service.backend.database,
+                    noticeHost.server.url("/download/setup.exe", service.settings().account.publicSiteHost));
 
     publishNotices(sampleNotices(QDateTime::currentDateTime()));
     service.settings().notices.mirrors = {

@@ -1,5 +1,6 @@
-/// Everything outside the app, on loopback and furnished: the service with a catalogue, its web host with a few notices
-/// (127.0.0.74), and the public hosts by which the app tells that it is online (127.0.0.71 to 73).
+/// Everything outside the app, on loopback and furnished: the service with a catalogue and this build as its newest
+/// release, its web host with a few notices (127.0.0.74), and the public hosts by which the app tells that it is online
+/// (127.0.0.71 to 73).
 #pragma once
 
 #include "sandbox/chat/helpdesk.h"

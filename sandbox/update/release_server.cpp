@@ -33,13 +33,14 @@ Reply ReleaseServer::replyTo(const Request& request, const Quirk& quirk) const {
     if (!range.hasMatch() || quirk.ignoreRange)
         return {.body = file, .chunked = quirk.hideLength};
 
-    const qsizetype from = range.captured(1).toLongLong();
+    const qsizetype from = quirk.servedFrom.value_or(range.captured(1).toLongLong());
     if (from >= file.size())
         return {.status = 416, .headers = {{"Content-Range", QString("bytes */%1").arg(file.size())}}};
-    return {.status = 206,
-            .headers = {{"Content-Range", QString("bytes %1-%2/%3").arg(from).arg(file.size() - 1).arg(file.size())}},
-            .body = file.mid(from),
-            .chunked = quirk.hideLength};
+    Reply partial{.status = 206, .body = file.mid(from), .chunked = quirk.hideLength};
+    if (!quirk.hideRange)
+        partial.headers = {
+            {"Content-Range", QString("bytes %1-%2/%3").arg(from).arg(file.size() - 1).arg(file.size())}};
+    return partial;
 }
 
 void ReleaseServer::answer(const Exchange& exchange) {

@@ -20,6 +20,10 @@ public:
         /// After the cut it falls silent rather than closing, until `sendRest`.
         bool stall = false;
         bool ignoreRange = false;
+        /// Answers a range with the bytes from this one on, whatever it asked for.
+        std::optional<qsizetype> servedFrom = {};
+        /// Leaves the Content-Range out of a 206.
+        bool hideRange = false;
         bool hideLength = false;
     };
 

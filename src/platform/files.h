@@ -117,9 +117,31 @@ public:
     /// Once this returns, they survive a power cut too.
     void flushToDisk();
 
+    /// The length of the file that is open, which is not always the one that `path` led to before the open.
+    [[nodiscard]] qint64 size() const;
+
     /// Takes the system's lock on the file, which lasts while it is open, however the process ends. Gives false when
     /// another process holds it.
     [[nodiscard]] bool tryLock();
+
+private:
+    QString path_;
+    qintptr handle_;
+};
+
+/// A plain file held open for reading, so that nobody can write, rename or delete it while this lives: what was checked
+/// through the handle is what the name leads to until then. It can still be read and started. A link at the name is
+/// refused, as is anything but a plain file. On Linux the open only refuses links and special files: no process can be
+/// denied a write or a rename there.
+class HeldFile {
+public:
+    explicit HeldFile(QString path);
+    ~HeldFile();
+    Q_DISABLE_COPY_MOVE(HeldFile)
+
+    const QString& path() const { return path_; }
+    /// The system's handle: a HANDLE on Windows, a descriptor on Linux.
+    qintptr handle() const { return handle_; }
 
 private:
     QString path_;

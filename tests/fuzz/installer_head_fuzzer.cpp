@@ -1,6 +1,6 @@
 /// The head of any answer to the installer's download, from any offset in its partial file, as the HTTP reader gives it
-/// to the transfer. Only 200 and 206 bring the file: 200 from its first byte, 206 from the offset asked for or from
-/// the first byte. The size that the transfer then waits for is where the body that the reader gives would end, when
+/// to the transfer. Only 200 and 206 bring the file: 200 from its first byte, 206 from the offset asked for, and only
+/// where its `Content-Range` says that it starts there. The size that the transfer then waits for is where the body that the reader gives would end, when
 /// its length is announced and it is not empty, and none where it is not.
 
 #include "features/app_update/data/installer_transfer.h"
@@ -60,10 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = InstallerTransfer::startOf(answer->head, offset);
     } catch (const Error&) {
     }
-    require(start.has_value() == (status == 200 || status == 206));
+    const std::optional<QString> range = answer->head.headers.value("content-range");
+    if (status == 200)
+        require(start.has_value());
+    if (status != 200 && status != 206)
+        require(!start);
+    if (status == 206 && !range)
+        require(!start);
     if (!start)
         return 0;
-    require(start->offset == (status == 200 ? 0 : offset) || start->offset == 0);
+    require(start->offset == (status == 200 ? 0 : offset));
+    if (status == 206)
+        require(range->simplified().startsWith("bytes " + QString::number(offset) + "-", Qt::CaseInsensitive));
     require(!start->total || *start->total > start->offset);
     if (!answer->head.headers.value("content-length"))
         require(!start->total);

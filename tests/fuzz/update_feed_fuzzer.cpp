@@ -66,10 +66,10 @@ void checkInstaller(const RemoteVersionEntity& release) {
     const QString prefix = installerPrefix(release);
     require(name.startsWith(prefix) && installerExtensions.contains(name.sliced(prefix.size()).toLower()));
     if (const std::optional<QUrl> address = release.webAddress())
-        require((address->scheme() == "http" || address->scheme() == "https") && !address->host().isEmpty());
+        require(address->scheme() == "https" && !address->host().isEmpty());
 }
 
-/// Addresses built from the release's own fields: only a web address with a host may be opened, and the installer
+/// Addresses built from the release's own fields: only an https address with a host may be opened, and the installer
 /// keeps the extension of the address's last path segment when it is a known one, as written.
 void checkAddresses(RemoteVersionEntity release) {
     const QString host = "updates.zizuvidezez.test";
@@ -91,7 +91,7 @@ void checkAddresses(RemoteVersionEntity release) {
         release.updateUrl = address;
         return release.webAddress();
     };
-    for (const QString scheme : {"https", "http", "HTTPS"}) {
+    for (const QString scheme : {"https", "HTTPS"}) {
         const QString address = scheme + "://" + host + "/download/" + stem + extension;
         const std::optional<QUrl> web = opened(address);
         require(web && web->host() == host);
@@ -101,8 +101,9 @@ void checkAddresses(RemoteVersionEntity release) {
     require(installer("https://" + host + "/download/?file=" + stem + extension) == ".exe");
     require(installer("https://" + host + "/download/" + extension) == ".exe");
     for (const QString& elsewhere :
-         {"file://" + host + "/" + stem + extension, "ftp://" + host + "/" + stem + extension, "https:///" + stem,
-          "//" + host + "/" + stem + extension, "javascript:" + stem, "C:\\Temp\\" + stem + extension})
+         {"http://" + host + "/" + stem + extension, "file://" + host + "/" + stem + extension,
+          "ftp://" + host + "/" + stem + extension, "https:///" + stem, "//" + host + "/" + stem + extension,
+          "javascript:" + stem, "C:\\Temp\\" + stem + extension})
         require(!opened(elsewhere));
 }
 

@@ -51,6 +51,19 @@ TEST(Files, AnOpenFileAppendsOrStartsAfreshAndHoldsItsLock) {
     EXPECT_EQ(readFile(path), "new");
 }
 
+TEST(Files, AHeldFileIsAPlainOneAtItsOwnName) {
+    const QString path = homePath("setup.exe");
+    test::writeFile(path, "checked");
+    {
+        const HeldFile held(path);
+        EXPECT_EQ(readFile(path), "checked");
+    }
+    const QString link = homePath("link.exe");
+    test::plantLink(link, path);
+    for (const QString& refused : {link, homePath(), homePath("missing.exe")})
+        EXPECT_THROW(HeldFile{refused}, FileSystemException) << refused.toStdString();
+}
+
 TEST(Files, ARenamedFileKeepsItsIdentityAndTheOneInItsPlaceHasAnother) {
     const auto identity = [](const QString& path) {
         QFile file(path);

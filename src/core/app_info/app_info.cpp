@@ -17,11 +17,15 @@ QString appVersion() {
     return ZZ_VERSION;
 }
 
+QString appBuildNumber() {
+    return ZZ_BUILD_NUMBER;
+}
+
 Task<AppInfoEntity> AppInfo::build(Ref ref) {
     co_return AppInfoEntity{
         .name = "ZizuvideZEZ",
-        .version = ZZ_VERSION,
-        .buildNumber = ZZ_BUILD_NUMBER,
+        .version = appVersion(),
+        .buildNumber = appBuildNumber(),
         .release = readRelease(ref.watch(settingsProvider).app.release),
         // The product is the Windows program, and every server must see the one that the tests see.
         .operatingSystem = "windows",

@@ -11,6 +11,8 @@ extern const Provider<Environment> environmentProvider;
 
 /// Such as "1.2.3", for code that cannot wait for `appInfoProvider`.
 QString appVersion();
+/// This build's number, such as "131", the same way.
+QString appBuildNumber();
 
 class AppInfo : public AsyncNotifier<AppInfoEntity> {
 public:

@@ -4,7 +4,7 @@
 
 namespace zz::platform {
 
-void verifyCodeSignature(const QString&) {
+QString verifyCodeSignature(const HeldFile&) {
     throw SignatureRejected(ENOTSUP);
 }
 

@@ -186,12 +186,30 @@ void OutputFile::flushToDisk() {
         fail("Cannot flush file", path_);
 }
 
+qint64 OutputFile::size() const {
+    struct stat status{};
+    if (::fstat(static_cast<int>(handle_), &status) != 0)
+        fail("Cannot measure file", path_);
+    return status.st_size;
+}
+
 bool OutputFile::tryLock() {
     if (TEMP_FAILURE_RETRY(::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB)) == 0)
         return true;
     if (errno != EWOULDBLOCK)
         fail("Cannot lock file", path_);
     return false;
+}
+
+HeldFile::HeldFile(QString path) : path_(std::move(path)) {
+    struct stat status{};
+    handle_ = openPlainFile(QFile::encodeName(path_), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0, status);
+    if (handle_ < 0)
+        fail("Cannot open file", path_);
+}
+
+HeldFile::~HeldFile() {
+    ::close(static_cast<int>(handle_));
 }
 
 } // namespace zz::platform

@@ -379,6 +379,13 @@ void OutputFile::flushToDisk() {
         fail("Cannot flush file", path_);
 }
 
+qint64 OutputFile::size() const {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(toHandle(handle_), &size))
+        fail("Cannot measure file", path_);
+    return size.QuadPart;
+}
+
 bool OutputFile::tryLock() {
     OVERLAPPED whole{};
     if (LockFileEx(toHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
@@ -387,6 +394,30 @@ bool OutputFile::tryLock() {
     if (GetLastError() != ERROR_LOCK_VIOLATION)
         fail("Cannot lock file", path_);
     return false;
+}
+
+namespace {
+
+/// Shares reading alone: a write, a rename or a delete needs an access that this denies to every other open.
+HANDLE openHeld(const QString& path) {
+    const HANDLE file = CreateFileW(nativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        fail("Cannot open file", path);
+    if (whatIsOpen(file, path) != Found::file) {
+        CloseHandle(file);
+        SetLastError(ERROR_CANT_ACCESS_FILE);
+        fail("Cannot open file", path);
+    }
+    return file;
+}
+
+} // namespace
+
+HeldFile::HeldFile(QString path) : path_(std::move(path)), handle_(reinterpret_cast<qintptr>(openHeld(path_))) {}
+
+HeldFile::~HeldFile() {
+    CloseHandle(toHandle(handle_));
 }
 
 } // namespace zz::platform

@@ -1,3 +1,4 @@
+#include "core/settings/settings.h"
 #include "features/app_update/data/app_update_repository.h"
 #include "features/app_update/view/new_version_dialog.h"
 #include "update_screen.h"
@@ -19,6 +20,13 @@ struct UpdateDialog : testing::Test, UpdateScreen {
     }
     void waitForFallbacks(int count) {
         waitUntil([&] { return system.openedUrls.size() == count; });
+    }
+    /// Deleted unrun, and the browser opened in its stead.
+    void expectInstallerRefused(const QString& reason) {
+        waitForFallbacks(1);
+        EXPECT_TRUE(log.contains(reason));
+        EXPECT_EQ(installerCalls(), "");
+        EXPECT_THAT(tempEntries(), IsEmpty());
     }
 };
 
@@ -80,11 +88,24 @@ TEST_F(UpdateDialog, TheSystemsOwnCheckKeepsAnUnsignedInstallerFromRunning) {
     QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeOwner);
     open();
     window.click("Update Now");
-    waitForFallbacks(1);
-    EXPECT_TRUE(log.contains("the code signature was not accepted"));
-    EXPECT_EQ(installerCalls(), "");
-    EXPECT_THAT(tempEntries(), IsEmpty());
+    expectInstallerRefused("the code signature was not accepted");
     EXPECT_EQ(downloadState(), UpdateDownloadState(UpdateDownloadIdle{}));
+}
+
+TEST_F(UpdateDialog, WhereTheBuildNamesThePublisherOnlyTheirInstallerRuns) {
+    BuildSettings settings = app.read(settingsProvider);
+    settings.app.updatePublisher = "ZizuvideZEZ Ltd";
+    app.overrideWithValue(settingsProvider, settings);
+    serveInstaller();
+    replaceSignatureCheck("ZizuvideZEZ Ltd.");
+    open();
+    window.click("Update Now");
+    expectInstallerRefused("signed by 'ZizuvideZEZ Ltd.', not by the publisher 'ZizuvideZEZ Ltd'");
+
+    replaceSignatureCheck("ZizuvideZEZ Ltd");
+    window.click("Update Now");
+    waitForExit();
+    EXPECT_EQ(installerCalls(), oneSilentRun);
 }
 
 TEST_F(UpdateDialog, AnAddressThatIsNotOfTheWebIsNeitherFetchedNorOpened) {

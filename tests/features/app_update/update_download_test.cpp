@@ -6,6 +6,7 @@ namespace {
 
 using testing::ElementsAre;
 using Download = Task<std::optional<QString>>;
+using sandbox::ReleaseServer;
 
 struct UpdateDownload : testing::Test, UpdateWorld {
     Download start(qint64 code = 131) { return downloader().ensureDownloaded(release(code)); }
@@ -90,6 +91,32 @@ TEST_F(UpdateDownload, StartsOverWhenTheRangeIsIgnoredOrRefused) {
     EXPECT_THAT(files.ranges(), ElementsAre("bytes=4-", "bytes=10000-", ""));
 }
 
+TEST_F(UpdateDownload, APartialFileThatALinkLeadsElsewhereIsFetchedWholeAndTheOtherFileKept) {
+    const QString elsewhere = homePath("elsewhere.exe");
+    for (const auto plant : {plantLink, plantHardLink}) {
+        files.clearRequests();
+        writeFile(elsewhere, files.file.left(1000));
+        plant(partial, elsewhere);
+        expectComplete(start());
+        EXPECT_THAT(files.ranges(), ElementsAre(""));
+        EXPECT_EQ(readFile(elsewhere), files.file.left(1000));
+        QFile::remove(installer);
+    }
+}
+
+TEST_F(UpdateDownload, APartialAnswerThatDoesNotSayItStartsWhereTheFileEndsStartsOver) {
+    for (const ReleaseServer::Quirk quirk :
+         {ReleaseServer::Quirk{.servedFrom = 500}, {.servedFrom = 2000}, {.hideRange = true}}) {
+        files.clearRequests();
+        writeFile(partial, files.file.left(1000));
+        files.quirks = {quirk};
+        expectComplete(start());
+        EXPECT_THAT(files.ranges(), ElementsAre("bytes=1000-", ""));
+        EXPECT_TRUE(log.contains("does not start at byte 1000"));
+        QFile::remove(installer);
+    }
+}
+
 TEST_F(UpdateDownload, PublishesProgressInStepsAndOnlyForAKnownSize) {
     QList<double> fractions;
     const Subscription listening = app.listen(updateDownloaderProvider, [&](const UpdateDownloadState& state) {
@@ -131,18 +158,23 @@ TEST_F(UpdateDownload, DoesNotRetryWhatWillNotPass) {
 
     const sandbox::CertificateAuthority stranger;
     const sandbox::ReleaseServer untrusted({.authority = &stranger});
+    // Anyone on the way could serve another program over plain http.
+    sandbox::ReleaseServer plain;
+    plain.file = files.file;
     writeFile(homePath("local.exe"), "local");
-    for (const QString& address : {untrusted.url("/a.exe"), QUrl::fromLocalFile(homePath("local.exe")).toString(),
-                                   QString("http:///a.exe"), QString()}) {
+    for (const QString& address :
+         {untrusted.url("/a.exe"), plain.url("/a.exe"), QUrl::fromLocalFile(homePath("local.exe")).toString(),
+          QString("http:///a.exe"), QString()}) {
         expectFailed(downloader().ensureDownloaded({.latestVersionCode = 131, .updateUrl = address}));
     }
+    EXPECT_THAT(plain.requests(), testing::IsEmpty());
 
     writeFile(partial + "/in the way", "x");
     expectFailed(start());
 }
 
 TEST_F(UpdateDownload, FollowsARedirectToAnotherHost) {
-    sandbox::HttpServer front({.address = "127.0.0.2"});
+    sandbox::HttpServer front({.address = "127.0.0.2", .authority = &app.service.publicAuthority});
     front.route("GET", "/latest", sandbox::Reply::redirect(url()));
     writeFile(partial, files.file.left(10));
     expectComplete(downloader().ensureDownloaded({.latestVersionCode = 131, .updateUrl = front.url("/latest")}));

@@ -56,8 +56,9 @@ struct UpdateWorld {
     }
 
     LogRecorder log;
-    sandbox::ReleaseServer files;
     BackendContainer app;
+    /// Over TLS that the app trusts, as releases are only ever fetched.
+    sandbox::ReleaseServer files{{.authority = &app.service.publicAuthority}};
     FakeSystem system{app};
     const QString installer = inTemp("zizuvidezez-update-131.exe");
     const QString partial = installer + ".part";

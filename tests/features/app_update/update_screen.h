@@ -40,14 +40,18 @@ struct UpdateScreen : UpdateWorld {
             readFile(QStandardPaths::findExecutable("sandbox_installer", {QCoreApplication::applicationDirPath()}));
     }
 
-    /// Stands in for a system that trusts the publisher while `trusted` is set. Either way the file could run.
-    void replaceSignatureCheck() {
-        app.overrideWithValue(signatureCheckProvider, [this](const QString& path) {
-            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    /// Stands in for a system that trusts `signer` while `trusted` is set, and then runs `afterVerdict`. Either way the
+    /// file could run.
+    void replaceSignatureCheck(const QString& signer = "Sandbox publisher") {
+        app.overrideWithValue(signatureCheckProvider, [this, signer](const platform::HeldFile& file) {
+            QFile::setPermissions(file.path(), QFile::permissions(file.path()) | QFile::ExeOwner);
             ++signatureChecks;
             verdictHeld.wait(true);
             if (!trusted)
                 throw Error("not trusted");
+            if (afterVerdict)
+                afterVerdict(file.path());
+            return signer;
         });
     }
     void giveVerdict() {
@@ -60,6 +64,8 @@ struct UpdateScreen : UpdateWorld {
     std::atomic<bool> trusted = true;
     std::atomic<bool> verdictHeld = false;
     std::atomic<int> signatureChecks = 0;
+    /// Runs on the check's thread.
+    std::function<void(const QString& path)> afterVerdict;
     TestWindow window;
 };
 

@@ -40,6 +40,18 @@ TEST(SettingsInTheApp, AnOptionChangedUnderARunningTunnelReachesTheCore) {
     EXPECT_EQ(app.location(), "/about");
 }
 
+TEST(SettingsInTheApp, InTheDemosWorldTheCheckForAnUpdateFindsThisBuildTheLatest) {
+    sandbox::DemoWorld world;
+    AppRun app(world);
+    const Translations t;
+    app.reachHome();
+    app.click(t.nav.settings());
+    app.click(t.about.pageTitle());
+    app.click(t.about.checkForUpdate());
+    app.runUntil([&] { return app.messages().contains(t.appUpdate.notAvailableMsg()); });
+    EXPECT_FALSE(app.hasModal());
+}
+
 TEST(SettingsInTheApp, ATunnelThatWillNotStopDelaysTheWipeAndTheResetByFiveSeconds) {
     const Translations t;
     struct Case {

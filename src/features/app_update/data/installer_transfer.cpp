@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -27,6 +28,35 @@ struct IncompleteDownload : Error {
         : Error(QString("Incomplete download: %1 of %2 bytes").arg(received).arg(total)) {}
 };
 
+/// A 206 for other bytes than those asked for, or that does not say which it holds.
+struct MisplacedRange : Error {
+    MisplacedRange(const QString& range, qint64 offset)
+        : Error(QString("Partial content '%1' does not start at byte %2").arg(range).arg(offset)) {}
+};
+
+/// The first byte of a 206's `Content-Range`, such as "bytes 500-999/1000"; none when it is missing or malformed.
+std::optional<qint64> rangeStart(const net::HttpResponse& head) {
+    static const QRegularExpression form(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(head.headers.value("content-range").value_or(QString()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const std::optional<qint64> first = parseInteger(match.captured(1));
+    const std::optional<qint64> last = parseInteger(match.captured(2));
+    return first && last && *first <= *last ? first : std::nullopt;
+}
+
+/// The partial file as it is open for the append, and its length; none when nothing has the name. A link there, or a
+/// second name of the file, is replaced by an empty file on the open: only what was opened tells where the download
+/// goes on from.
+std::pair<std::shared_ptr<platform::OutputFile>, qint64> openPartial(const QString& path) {
+    if (!QFileInfo::exists(path) && !platform::isLink(path))
+        return {nullptr, 0};
+    auto file = std::make_shared<platform::OutputFile>(path, platform::OutputFile::Mode::append);
+    const qint64 size = file->size();
+    return {std::move(file), size};
+}
+
 bool isTruncation(const ErrorPtr& error) {
     const auto* const netError = errorAs<net::NetError>(error);
     return netError && netError->failure() == net::NetFailure::truncatedBody;
@@ -43,16 +73,20 @@ std::optional<qint64> totalSize(const net::HttpResponse& head, qint64 offset) {
 
 Task<> InstallerTransfer::run() {
     const QString path = order_.partialPath;
-    const qint64 offset = co_await disk_->run([path] { return QFileInfo(path).size(); });
+    qint64 offset = 0;
+    std::tie(file_, offset) = co_await disk_->run([path] { return openPartial(path); });
     const Result<void> outcome = co_await attempt(fetchFrom(offset));
     if (outcome)
         co_return;
 
-    // The partial file is as long as the server's or longer, and would be refused for ever.
+    // The partial file is as long as the server's or longer, and would be refused for ever; or the server sent other
+    // bytes than those that follow it.
     const auto* const refusal = errorAs<BadResponse>(outcome.error());
-    if (offset == 0 || !refusal || refusal->status != rangeNotSatisfiable)
+    const bool isRefused = refusal && refusal->status == rangeNotSatisfiable;
+    if (offset == 0 || !(isRefused || errorAs<MisplacedRange>(outcome.error())))
         std::rethrow_exception(outcome.error());
-    logger_.debug("Server refused the range, restarting download");
+    logger_.debug(isRefused ? "Server refused the range, restarting download"
+                            : "Server sent another range, restarting download: " + errorText(outcome.error()));
     co_await disk_->run([path] { platform::removeFile(path); });
     co_await fetchFrom(0);
 }
@@ -93,6 +127,8 @@ Task<> InstallerTransfer::fetchFrom(qint64 offset) {
 InstallerTransfer::Start InstallerTransfer::startOf(const net::HttpResponse& head, qint64 offset) {
     if (head.status != ok && head.status != partialContent)
         throw BadResponse(head.status);
+    if (head.status == partialContent && rangeStart(head) != offset)
+        throw MisplacedRange(head.headers.value("content-range").value_or(QString()), offset);
     const qint64 from = head.status == ok ? 0 : offset;
     return {from, totalSize(head, from)};
 }
@@ -103,12 +139,15 @@ Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
         logger_.debug("Server ignored Range header, restarting download");
     received_ = start.offset;
     total_ = start.total;
+    // Resuming, the bytes follow those of the file that is open already.
+    if (received_ > 0)
+        co_return;
 
-    using Mode = platform::OutputFile::Mode;
-    file_ = co_await disk_->run([path = order_.partialPath, resuming = received_ > 0] {
-        if (!resuming)
-            platform::removeFile(path);
-        return std::make_shared<platform::OutputFile>(path, resuming ? Mode::append : Mode::createNew);
+    // Closed first: on Windows a deleted file keeps its name while a handle is open.
+    file_.reset();
+    file_ = co_await disk_->run([path = order_.partialPath] {
+        platform::removeFile(path);
+        return std::make_shared<platform::OutputFile>(path, platform::OutputFile::Mode::createNew);
     });
 }
 

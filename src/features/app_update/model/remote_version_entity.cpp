@@ -42,8 +42,8 @@ RemoteVersionEntity RemoteVersionEntity::fromJson(const Json& data, const QDateT
 
 std::optional<QUrl> RemoteVersionEntity::webAddress() const {
     const QUrl url(updateUrl);
-    const bool isWeb = url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
-    return isWeb ? std::optional(url) : std::nullopt;
+    const bool isSecure = url.isValid() && url.scheme() == "https" && !url.host().isEmpty();
+    return isSecure ? std::optional(url) : std::nullopt;
 }
 
 QString RemoteVersionEntity::toString() const {

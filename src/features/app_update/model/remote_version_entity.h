@@ -22,7 +22,8 @@ struct RemoteVersionEntity {
     /// Throws for a missing required member or one of another type. A null is absent; no date means `now`.
     static RemoteVersionEntity fromJson(const Json& data, const QDateTime& now);
 
-    /// `updateUrl` if it is http or https with a host. Nothing else may be fetched or opened: the system would run it.
+    /// `updateUrl` if it is https with a host. Nothing else may be fetched or opened: the system would run it, and over
+    /// plain http anyone on the way could serve another signed program.
     std::optional<QUrl> webAddress() const;
     /// For logs.
     QString toString() const;

@@ -119,7 +119,7 @@ Task<std::optional<QString>> UpdateDownloaderNotifier::fetchWithRetries(Download
     publish(download, UpdateDownloadInProgress{download.release.latestVersionCode});
     const std::optional<QUrl> url = download.release.webAddress();
     if (!url)
-        throw Error("the update's address is not an http or https one");
+        throw Error("the release names an address that is not an https one");
 
     for (std::size_t number = 1;; ++number) {
         const Result<void> outcome = co_await attempt(fetch(download, *url, path));

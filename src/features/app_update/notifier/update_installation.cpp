@@ -5,6 +5,7 @@
 #include "core/preferences/preferences_provider.h"
 #include "core/services/app_process.h"
 #include "core/services/child_process.h"
+#include "core/settings/settings.h"
 #include "core/state/ambient.h"
 #include "features/app_update/notifier/update_downloader.h"
 #include "features/connection/notifier/connection_notifier.h"
@@ -14,6 +15,12 @@ namespace zz {
 namespace {
 
 constexpr Duration flushLimit = 5s;
+
+/// Where the build names the publisher, no other may have signed the installer.
+void checkPublisher(const QString& signer, const QString& publisher) {
+    if (!publisher.isEmpty() && signer != publisher)
+        throw Error("the installer is signed by '" + signer + "', not by the publisher '" + publisher + "'");
+}
 
 Task<> endProcess(Scope scope, Logger logger) {
     if (const auto closed = co_await attempt(closeConnectionForExit(scope)); !closed)
@@ -25,7 +32,7 @@ Task<> endProcess(Scope scope, Logger logger) {
 
 } // namespace
 
-const Provider<std::function<void(const QString&)>> signatureCheckProvider("signatureCheck", [](Ref) {
+const Provider<std::function<QString(const platform::HeldFile&)>> signatureCheckProvider("signatureCheck", [](Ref) {
     return platform::verifyCodeSignature;
 });
 
@@ -33,8 +40,13 @@ const StateProvider<std::optional<RemoteVersionEntity>> deferredUpdateProvider("
 
 Task<> installUpdate(Scope scope, QString installerPath, Logger logger) {
     logger.info("Download complete. Starting silent installer...");
-    const Result<void> verdict = co_await attempt(
-        runInBackground([verify = scope.read(signatureCheckProvider), installerPath] { verify(installerPath); }));
+    Result<std::shared_ptr<platform::HeldFile>> verdict =
+        co_await attempt(runInBackground([verify = scope.read(signatureCheckProvider), installerPath,
+                                          publisher = scope.read(settingsProvider).app.updatePublisher] {
+            auto installer = std::make_shared<platform::HeldFile>(installerPath);
+            checkPublisher(verify(*installer), publisher);
+            return installer;
+        }));
     if (!verdict) {
         // Kept, it would be reused and rejected for ever.
         co_await scope.notifier(updateDownloaderProvider).discard(installerPath);
@@ -42,7 +54,10 @@ Task<> installUpdate(Scope scope, QString installerPath, Logger logger) {
     }
 
     const QStringList arguments{"/SILENT", "/START"};
+    // Held until the installer has ended, so that the program that starts is the one that was checked.
+    std::shared_ptr<platform::HeldFile> installer = std::move(*verdict);
     const ProcessResult result = co_await runProcess(installerPath, arguments);
+    installer.reset();
     if (result.exitCode != 0) {
         throw Error(QString("Installer failed with exit code: %1\n").arg(result.exitCode) +
                     QString::fromLocal8Bit(result.errorOutput));

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <variant>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,29 +40,30 @@ private:
     PCCERT_CONTEXT certificate_ = nullptr;
 };
 
-HRESULT verdictOn(const QByteArray& content) {
+/// The publisher's name, or the refusal's code.
+std::variant<QString, HRESULT> verdictOn(const QByteArray& content) {
     const QString path = homePath("загрузки/setup.exe");
     writeFile(path, content);
+    const platform::HeldFile file(path);
     try {
-        platform::verifyCodeSignature(path);
-        return S_OK;
+        return platform::verifyCodeSignature(file);
     } catch (const platform::SignatureRejected& rejection) {
         return HRESULT(rejection.code());
     }
 }
 
-TEST(CodeSignature, OnlyAnUntouchedFileOfATrustedPublisherPasses) {
+TEST(CodeSignature, OnlyAnUntouchedFileOfATrustedPublisherPassesAndItsNameIsGiven) {
     const TrustedRoot publisher(built("sandbox_installer_signed.cer"));
     const QByteArray intact = built("sandbox_installer_signed.exe");
     QByteArray tampered = intact;
     tampered.replace("setup went wrong", "setup went WRONG");
     ASSERT_NE(tampered, intact);
 
-    EXPECT_EQ(verdictOn(intact), S_OK);
-    EXPECT_EQ(verdictOn(tampered), TRUST_E_BAD_DIGEST);
-    EXPECT_EQ(verdictOn(built("sandbox_installer.exe")), TRUST_E_NOSIGNATURE);
-    EXPECT_NE(verdictOn("<html>Sign in to this network</html>"), S_OK);
-    EXPECT_THROW(platform::verifyCodeSignature(homePath("missing.exe")), platform::SignatureRejected);
+    using Verdict = std::variant<QString, HRESULT>;
+    EXPECT_EQ(verdictOn(intact), Verdict(QString("Sandbox publisher")));
+    EXPECT_EQ(verdictOn(tampered), Verdict(TRUST_E_BAD_DIGEST));
+    EXPECT_EQ(verdictOn(built("sandbox_installer.exe")), Verdict(TRUST_E_NOSIGNATURE));
+    EXPECT_TRUE(std::holds_alternative<HRESULT>(verdictOn("<html>Sign in to this network</html>")));
 }
 
 } // namespace

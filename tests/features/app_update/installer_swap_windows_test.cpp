@@ -1,0 +1,46 @@
+#include "platform/files.h"
+#include "update_screen.h"
+
+namespace zz::test {
+namespace {
+
+struct InstallerSwap : testing::Test, UpdateScreen {};
+
+/// What any process of the user could try on the installer once it has been checked: each would start another program,
+/// elevated where the app is.
+QStringList tamperWith(const QString& installer, const QString& impostor) {
+    QStringList done;
+    if (QFile file(installer); file.open(QIODevice::WriteOnly | QIODevice::Append))
+        done << "written";
+    try {
+        platform::replaceFile(impostor, installer);
+        done << "replaced";
+    } catch (const platform::FileSystemException&) {
+    }
+    if (QFile::rename(installer, installer + ".old"))
+        done << "renamed";
+    try {
+        if (platform::removeFile(installer))
+            done << "deleted";
+    } catch (const platform::FileSystemException&) {
+    }
+    return done;
+}
+
+TEST_F(InstallerSwap, NothingCanChangeTheInstallerBetweenItsCheckAndItsStart) {
+    serveInstaller();
+    replaceSignatureCheck();
+    const QString impostor = homePath("impostor.exe");
+    writeFile(impostor, "MZ, but not the program that was checked");
+    QStringList tampering;
+    afterVerdict = [&](const QString& path) { tampering = tamperWith(path, impostor); };
+    open();
+    window.click("Update Now");
+    waitUntil([&] { return system.exitCode.has_value() || !system.openedUrls.isEmpty(); });
+    EXPECT_THAT(tampering, testing::IsEmpty());
+    EXPECT_EQ(installerCalls(), "[/SILENT][/START]\n");
+    EXPECT_EQ(system.exitCode, 0);
+}
+
+} // namespace
+} // namespace zz::test
