@@ -1,7 +1,7 @@
 /// The head of any answer to the installer's download, from any offset in its partial file, as the HTTP reader gives it
 /// to the transfer. Only 200 and 206 bring the file: 200 from its first byte, 206 from the offset asked for, and only
-/// where its `Content-Range` says that it starts there. The size that the transfer then waits for is where the body that the reader gives would end, when
-/// its length is announced and it is not empty, and none where it is not.
+/// where its `Content-Range` says that it starts there. The size that the transfer then waits for is where the body
+/// that the reader gives would end, when its length is announced and it is not empty, and none where it is not.
 
 #include "features/app_update/data/installer_transfer.h"
 #include "fuzz/require.h"
@@ -70,8 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!start)
         return 0;
     require(start->offset == (status == 200 ? 0 : offset));
-    if (status == 206)
-        require(range->simplified().startsWith("bytes " + QString::number(offset) + "-", Qt::CaseInsensitive));
+    if (status == 206) {
+        // "bytes FIRST-LAST/SIZE", of which FIRST is where the body starts.
+        const QString said = range->simplified();
+        require(said.startsWith("bytes ", Qt::CaseInsensitive));
+        bool number = false;
+        require(said.mid(6, said.indexOf('-') - 6).toLongLong(&number) == offset && number);
+    }
     require(!start->total || *start->total > start->offset);
     if (!answer->head.headers.value("content-length"))
         require(!start->total);
