@@ -40,7 +40,7 @@ protected:
 
     /// A downloaded installer that the system trusts, and which succeeds.
     QString installer() {
-        run.overrideWithValue(signatureCheckProvider, [](const QString&) {});
+        run.overrideWithValue(signatureCheckProvider, [](const platform::HeldFile&) { return QString(); });
         const QString path = platform::temporaryFolder() + "/zizuvidezez-update-131.exe";
         const QString built =
             QStandardPaths::findExecutable("sandbox_installer", {QCoreApplication::applicationDirPath()});
