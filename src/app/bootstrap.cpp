@@ -22,6 +22,7 @@ namespace {
 
 /// Windows shows its screen of programs that hold the session's end up after about five seconds.
 constexpr auto sessionEndLimit = 4s;
+static_assert(sessionEndQuitLimit < sessionEndLimit);
 
 /// The log file begins only later, so a link replaced at the trace's file reaches it among `startWarnings`.
 void openShutdownTrace(QStringList& startWarnings) {
@@ -71,7 +72,8 @@ int runApp(LaunchOptions options) {
         platform::quitAtSessionEnd(
             [app = started.result()] {
                 ShutdownTrace::write("сеанс пользователя завершается");
-                detach(app->container().notifier(windowNotifierProvider).quit(), "quit at the session's end");
+                detach(app->container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit),
+                       "quit at the session's end");
             },
             sessionEndLimit);
     });

@@ -17,6 +17,7 @@
 #include "features/stores/user_stores.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
+#include "features/window/window_notifier.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
@@ -538,6 +539,36 @@ TEST_F(Shell, QuittingWaitsForTheStoresWritesUnderWayForFiveSecondsAtMost) {
                 app.runUntil([&] { return app.system().exitCode == 0; });
                 EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr((store.name() + ": ").toStdString()));
             }
+        }
+    }
+}
+
+// Windows ends the process a few seconds after the session's end, here with a core that does not stop.
+TEST_F(Shell, AtTheSessionsEndACoreThatDoesNotStopLeavesTheStoresTheirTime) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the disk answers" : "the disk never answers");
+        HeldStore store(UserStore::chatBoxes);
+        AppRun app(world, {.prepare = [&store](Container& container) { store.prepare(container); }});
+        const auto answer = qScopeGuard([&store] { store.answer(); });
+        app.reachHome();
+        app.connect();
+        app.core()->script("stop", {.hold = true});
+        const auto [underWay, waiting] = store.write(app);
+
+        const qsizetype before = app.supportFile("quit.log").size();
+        const Task<> quit = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+        app.core().waitUntilHolding();
+        app.clock.advance(sessionEndQuitLimit * 3 / 4);
+        waitUntil([&] { return quitTrace(app, before).contains("window destroy"); });
+        EXPECT_EQ(app.system().exitCode, std::nullopt);
+        if (answers) {
+            store.answer();
+            waitUntil([&] { return app.system().exitCode == 0; });
+            EXPECT_TRUE(underWay.isDone() && waiting.isDone() && !waiting.error());
+        } else {
+            app.clock.advance(sessionEndQuitLimit / 4);
+            waitUntil([&] { return app.system().exitCode == 0; });
+            EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("the chat store: "));
         }
     }
 }
