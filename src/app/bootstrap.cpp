@@ -77,8 +77,8 @@ int runApp(LaunchOptions options) {
             },
             sessionEndLimit);
     });
-    // The loop ends only with the user's session, once the quit has had its time. Threads of the core may still be at
-    // work then.
+    // The quit ends the process itself, also at the session's end once the app has started; the loop ends by itself
+    // only where the session ends before that, as Qt answers it by leaving the loop.
     platform::exitProcess(QApplication::exec());
 }
 
