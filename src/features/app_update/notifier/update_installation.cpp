@@ -23,6 +23,8 @@ void checkPublisher(const QString& signer, const QString& publisher) {
 Task<> endProcess(Scope scope, Logger logger) {
     if (const auto closed = co_await attempt(closeConnectionForExit(scope)); !closed)
         logger.warning("Could not disconnect before exiting: " + errorText(closed.error()));
+    else if (!*closed)
+        logger.warning("Could not disconnect before exiting: the core's stop failed");
     for (const auto& [store, error] : co_await endUserStores(scope, StoreEnding::flush, storesLimit))
         logger.warning("Could not flush " + nameOf(store) + " before exiting: " + errorText(error));
     scope.read(appProcessProvider).exit(0);

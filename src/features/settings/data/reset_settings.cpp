@@ -30,6 +30,8 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
     const auto stopped = co_await attempt(closeConnectionForExit(scope));
     if (!stopped)
         Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
+    else if (!*stopped)
+        Logger::app().warning("Reset settings: disconnect failed: the core's stop failed");
 
     const std::shared_ptr<PreferencesStore> preferences = scope.read(sharedPreferencesProvider).value();
     // One write: the file holds the old settings or the kept ones, never nothing.
