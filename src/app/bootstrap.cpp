@@ -22,6 +22,7 @@ namespace {
 
 /// Windows shows its screen of programs that hold the session's end up after about five seconds.
 constexpr auto sessionEndLimit = 4s;
+static_assert(sessionEndQuitLimit < sessionEndLimit);
 
 /// The log file begins only later, so a link replaced at the trace's file reaches it among `startWarnings`.
 void openShutdownTrace(QStringList& startWarnings) {
@@ -71,12 +72,13 @@ int runApp(LaunchOptions options) {
         platform::quitAtSessionEnd(
             [app = started.result()] {
                 ShutdownTrace::write("сеанс пользователя завершается");
-                detach(app->container().notifier(windowNotifierProvider).quit(), "quit at the session's end");
+                detach(app->container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit),
+                       "quit at the session's end");
             },
             sessionEndLimit);
     });
-    // The loop ends only with the user's session, once the quit has had its time. Threads of the core may still be at
-    // work then.
+    // The quit ends the process itself, also at the session's end once the app has started; the loop ends by itself
+    // only where the session ends before that, as Qt answers it by leaving the loop.
     platform::exitProcess(QApplication::exec());
 }
 

@@ -6,6 +6,7 @@
 #include "core/preferences/general_preferences.h"
 #include "core/preferences/preferences_store.h"
 #include "core/router/router.h"
+#include "core/storage/secure_storage.h"
 #include "core/theme/icons.h"
 #include "core/theme/theme.h"
 #include "core/widget/focus.h"
@@ -13,8 +14,10 @@
 #include "features/auth/notifier/current_user.h"
 #include "features/auto_start/auto_start_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
+#include "features/stores/user_stores.h"
 #include "features/support/notifier/chat_environment.h"
 #include "features/support/support_chat_storage.h"
+#include "features/window/window_notifier.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "platform/registry.h"
 #include "support/core/store_container.h"
@@ -30,7 +33,7 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
-#include <semaphore>
+#include <latch>
 
 namespace zz::test {
 namespace {
@@ -437,46 +440,135 @@ TEST_F(Shell, AStuckCoreDelaysQuittingByFiveSeconds) {
     EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("disconnect: ошибка за 5000ms — "));
 }
 
-// A chat message stored a moment before the quit, on a disk that is slow to answer, and one that waited behind it.
+/// What this run's quit has written to its trace, which the runs on the same home share.
+QString quitTrace(const AppRun& app, qsizetype before) {
+    return app.supportFile("quit.log").mid(before);
+}
+
+/// One of the user's stores in place of the app's own, on a disk that, once it is to hold, takes each write until it
+/// answers, or never.
+class HeldStore {
+public:
+    explicit HeldStore(UserStore which) : which_(which) {}
+
+    void prepare(Container& container) {
+        const auto hold = [disk = disk_](auto protect) {
+            return [disk, protect](QByteArrayView plain) {
+                if (disk->holds) {
+                    disk->holding = true;
+                    disk->answered.wait();
+                }
+                return protect(plain);
+            };
+        };
+        if (which_ == UserStore::chatBoxes) {
+            boxes_ = std::make_shared<helpdesk::BoxStore>(
+                SupportChatStorage::directory(),
+                helpdesk::BoxProtection{hold(WindowsDpapi::protect), WindowsDpapi::unprotect});
+            container.overrideWithValue(
+                chatEnvironmentProvider,
+                helpdesk::ChatEnvironment{.server = {*container.read(clockProvider), {}, {}}, .store = boxes_});
+        } else {
+            SecureStorage::Protection protection = SecureStorage::systemProtection();
+            protection.protect = hold(protection.protect);
+            secrets_ = std::make_shared<SecureStorage>(SecureStorage::defaultPath(), protection);
+            container.overrideWithValue(secureStorageProvider, secrets_);
+        }
+    }
+
+    /// A write that the disk holds, and one asked just before the quit, which waits behind it.
+    std::pair<Task<>, Task<>> write(AppRun& app) {
+        disk_->holds = true;
+        if (boxes_) {
+            await(boxes_->open());
+            app.container().read(chatEnvironmentProvider);
+        }
+        const auto put = [this](int key, const char* text) {
+            return boxes_ ? boxes_->messages.put(key, Json(text)) : secrets_->write(QString::number(key), text);
+        };
+        Task<> underWay = put(1, "asked before");
+        app.runUntil([&] { return disk_->holding.load(); });
+        return {std::move(underWay), put(2, "asked just before the quit")};
+    }
+
+    void answer() {
+        if (!disk_->answering.exchange(true))
+            disk_->answered.count_down();
+    }
+
+    QString name() const { return nameOf(which_); }
+
+private:
+    /// Shared, as a worker may still wait on it when the test has ended.
+    struct Disk {
+        std::atomic<bool> holds = false;
+        std::atomic<bool> holding = false;
+        std::atomic<bool> answering = false;
+        std::latch answered{1};
+    };
+
+    UserStore which_;
+    std::shared_ptr<Disk> disk_ = std::make_shared<Disk>();
+    std::shared_ptr<helpdesk::BoxStore> boxes_;
+    std::shared_ptr<SecureStorage> secrets_;
+};
+
+// A change stored a moment before the quit, on a disk that is slow to answer, and one that waited behind it.
 TEST_F(Shell, QuittingWaitsForTheStoresWritesUnderWayForFiveSecondsAtMost) {
+    for (const UserStore which : {UserStore::chatBoxes, UserStore::secureStore}) {
+        for (const bool answers : {true, false}) {
+            HeldStore store(which);
+            SCOPED_TRACE((store.name() + (answers ? ": the disk answers" : ": the disk never answers")).toStdString());
+            AppRun app(world, {.prepare = [&store](Container& container) { store.prepare(container); }});
+            // Before the app goes, which waits for the workers.
+            const auto answer = qScopeGuard([&store] { store.answer(); });
+            app.reachHome();
+            const auto [underWay, waiting] = store.write(app);
+
+            const qsizetype before = app.supportFile("quit.log").size();
+            app.trayItem(t.tray.quit()).trigger();
+            app.runUntil([&] { return quitTrace(app, before).contains("window destroy"); });
+            app.clock.advance(4s);
+            EXPECT_EQ(app.system().exitCode, std::nullopt);
+            if (answers) {
+                store.answer();
+                app.runUntil([&] { return app.system().exitCode == 0; });
+                EXPECT_TRUE(underWay.isDone() && waiting.isDone() && !waiting.error());
+            } else {
+                app.clock.advance(1s);
+                app.runUntil([&] { return app.system().exitCode == 0; });
+                EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr((store.name() + ": ").toStdString()));
+            }
+        }
+    }
+}
+
+// Windows ends the process a few seconds after the session's end, here with a core that does not stop.
+TEST_F(Shell, AtTheSessionsEndACoreThatDoesNotStopLeavesTheStoresTheirTime) {
     for (const bool answers : {true, false}) {
         SCOPED_TRACE(answers ? "the disk answers" : "the disk never answers");
-        const auto answered = std::make_shared<std::counting_semaphore<2>>(0);
-        const auto holding = std::make_shared<std::atomic<bool>>(false);
-        const auto store = std::make_shared<helpdesk::BoxStore>(
-            SupportChatStorage::directory(), helpdesk::BoxProtection{[answered, holding](QByteArrayView plain) {
-                                                                         *holding = true;
-                                                                         answered->acquire();
-                                                                         return WindowsDpapi::protect(plain);
-                                                                     },
-                                                                     WindowsDpapi::unprotect});
-        AppRun app(
-            world, {.prepare = [store](Container& container) {
-                container.overrideWithValue(
-                    chatEnvironmentProvider,
-                    helpdesk::ChatEnvironment{.server = {*container.read(clockProvider), {}, {}}, .store = store});
-            }});
-        // Before the app goes, which waits for the workers.
-        const auto answer = qScopeGuard([answered] { answered->release(2); });
+        HeldStore store(UserStore::chatBoxes);
+        AppRun app(world, {.prepare = [&store](Container& container) { store.prepare(container); }});
+        const auto answer = qScopeGuard([&store] { store.answer(); });
         app.reachHome();
-        await(store->open());
-        app.container().read(chatEnvironmentProvider);
-        const Task<> underWay = store->messages.put(1, Json("asked before"));
-        app.runUntil([&] { return holding->load(); });
-        const Task<> waiting = store->messages.put(2, Json("asked just before the quit"));
+        app.connect();
+        app.core()->script("stop", {.hold = true});
+        const auto [underWay, waiting] = store.write(app);
 
-        app.trayItem(t.tray.quit()).trigger();
-        app.runUntil([&] { return app.supportFile("quit.log").contains("window destroy"); });
-        app.clock.advance(4s);
+        const qsizetype before = app.supportFile("quit.log").size();
+        const Task<> quit = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+        app.core().waitUntilHolding();
+        app.clock.advance(sessionEndQuitLimit * 3 / 4);
+        waitUntil([&] { return quitTrace(app, before).contains("window destroy"); });
         EXPECT_EQ(app.system().exitCode, std::nullopt);
         if (answers) {
-            answered->release(2);
-            app.runUntil([&] { return app.system().exitCode == 0; });
+            store.answer();
+            waitUntil([&] { return app.system().exitCode == 0; });
             EXPECT_TRUE(underWay.isDone() && waiting.isDone() && !waiting.error());
         } else {
-            app.clock.advance(1s);
-            app.runUntil([&] { return app.system().exitCode == 0; });
-            EXPECT_THAT(app.supportFile("quit.log").toStdString(), HasSubstr("the chat store: "));
+            app.clock.advance(sessionEndQuitLimit / 4);
+            waitUntil([&] { return app.system().exitCode == 0; });
+            EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("the chat store: "));
         }
     }
 }

@@ -1,6 +1,7 @@
 /// Showing and hiding the main window, and quitting.
 #pragma once
 
+#include "async/clock.h"
 #include "core/logger/logger.h"
 #include "core/state/notifier.h"
 
@@ -22,6 +23,10 @@ extern const StateProvider<bool> appInForegroundProvider;
 /// False while the window is hidden in the tray or minimised, whichever program is active.
 extern const StateProvider<bool> windowVisibleProvider;
 
+/// The quit's time at the end of a Windows session, of the few seconds the system gives: the app holds the end up a
+/// moment longer, so that the quit ends the process before the system may.
+inline constexpr Duration sessionEndQuitLimit = 3800ms;
+
 /// Its state is whether the app is quitting.
 class WindowNotifier final : public Notifier<bool>, AppLogger {
 public:
@@ -33,13 +38,14 @@ public:
     void close();
 
     /// Stops the tunnel, also where a connect is under way, takes tray and window down, waits for the stores' writes
-    /// under way and ends the process. No step can hold that up for more than five seconds. A second call does nothing.
-    Task<> quit();
+    /// under way and ends the process. No step can hold that up for more than five seconds; given a `limit`, the whole
+    /// quit ends within it, and a core slow to stop leaves the stores a quarter of it. A second call does nothing.
+    Task<> quit(std::optional<Duration> limit = std::nullopt);
 
 private:
-    Task<> runQuitStep(QString name, LazyTask<> step);
+    Task<> runQuitStep(QString name, LazyTask<> step, Duration limit);
     Task<> disconnect();
-    Task<> flushStores();
+    Task<> flushStores(Duration limit);
 };
 
 extern const NotifierProvider<WindowNotifier> windowNotifierProvider;

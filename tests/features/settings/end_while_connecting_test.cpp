@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
@@ -41,12 +42,13 @@ protected:
     /// A downloaded installer that the system trusts, and which succeeds.
     QString installer() {
         run.overrideWithValue(signatureCheckProvider, [](const platform::HeldFile&) { return QString(); });
-        const QString path = platform::temporaryFolder() + "/zizuvidezez-update-131.exe";
         const QString built =
             QStandardPaths::findExecutable("sandbox_installer", {QCoreApplication::applicationDirPath()});
-        EXPECT_TRUE(QFile::copy(built, path)) << built.toStdString();
-        return path;
+        EXPECT_TRUE(QFile::copy(built, installerPath)) << built.toStdString();
+        return installerPath;
     }
+
+    const QString installerPath = platform::temporaryFolder() + "/zizuvidezez-update-131.exe";
 };
 
 class EndWhileConnecting : public testing::TestWithParam<End>, protected Ends {};
@@ -55,8 +57,13 @@ TEST_P(EndWhileConnecting, TheCoreIsStoppedAndNoConnectStarts) {
     holdTheConnect(GetParam().phase);
     const Task<> ended = end(GetParam().ending);
     if (GetParam().phase != Phase::enrolling) {
-        // The core's start, or its stop, under way.
+        // The core's start, or its stop, under way. The update closes the connection once its installer has ended
+        // and the installer's file is gone, behind the start too.
         core.waitUntilHolding();
+        if (GetParam().ending == Ending::update) {
+            waitUntil([&] { return log.contains("Installation complete") && !QFileInfo::exists(installerPath); });
+            settle();
+        }
         EXPECT_EQ(system.exitCode, std::nullopt) << "the process ended in the middle of the core's start or stop";
         core->release();
     }

@@ -1,20 +1,18 @@
 #include "features/app_update/notifier/update_installation.h"
 
 #include "async/background.h"
-#include "async/timing.h"
-#include "core/preferences/preferences_provider.h"
 #include "core/services/app_process.h"
 #include "core/services/child_process.h"
 #include "core/settings/settings.h"
-#include "core/state/ambient.h"
 #include "features/app_update/notifier/update_downloader.h"
 #include "features/connection/notifier/connection_notifier.h"
+#include "features/stores/user_stores.h"
 #include "platform/code_signature.h"
 
 namespace zz {
 namespace {
 
-constexpr Duration flushLimit = 5s;
+constexpr Duration storesLimit = 5s;
 
 /// Where the build names the publisher, no other may have signed the installer.
 void checkPublisher(const QString& signer, const QString& publisher) {
@@ -25,8 +23,10 @@ void checkPublisher(const QString& signer, const QString& publisher) {
 Task<> endProcess(Scope scope, Logger logger) {
     if (const auto closed = co_await attempt(closeConnectionForExit(scope)); !closed)
         logger.warning("Could not disconnect before exiting: " + errorText(closed.error()));
-    if (const auto preferences = scope.read(sharedPreferencesProvider); preferences.hasValue())
-        co_await attempt(timeout(*scope.read(clockProvider), flushLimit, preferences.value()->flush()));
+    else if (!*closed)
+        logger.warning("Could not disconnect before exiting: the core's stop failed");
+    for (const auto& [store, error] : co_await endUserStores(scope, StoreEnding::flush, storesLimit))
+        logger.warning("Could not flush " + nameOf(store) + " before exiting: " + errorText(error));
     scope.read(appProcessProvider).exit(0);
 }
 

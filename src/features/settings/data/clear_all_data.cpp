@@ -351,7 +351,9 @@ Task<> clearAllDataAndRestart(Scope scope, Tunnel tunnel) {
     co_await runStep(scope, "Clear-all: documents cookies cleanup failed: ", [] {
         auth::removeLegacyCookieJars(documentsFolder() + "/cookies");
     });
-    co_await attempt(limited(scope, removalLimit, SupportChatStorage::deleteLegacyBoxes()));
+    if (const auto deleted = co_await attempt(limited(scope, removalLimit, SupportChatStorage::deleteLegacyBoxes()));
+        !deleted)
+        reportFailure("Clear-all: legacy boxes cleanup failed: ", deleted.error());
     co_await removeAuthFolders(scope);
     if (const auto folder =
             co_await attempt(limited(scope, removalLimit, AppDirectories::getLegacyDatabaseDirectory()));

@@ -5,12 +5,15 @@
 #include "core/services/app_process.h"
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/settings/data/clear_all_data.h"
+#include "features/stores/user_stores.h"
 
 namespace zz {
 namespace {
 
 /// The language, the region, the finished intro and whether the user rated the app in the store.
 const QStringList keptKeys{"locale", "region", "intro_completed", "store_reviewed_by_user"};
+
+constexpr Duration storesLimit = 5s;
 
 /// Whether the import of an older installation's settings would bring them back at the next start.
 Task<bool> legacySettingsWaiting() {
@@ -27,6 +30,8 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
     const auto stopped = co_await attempt(closeConnectionForExit(scope));
     if (!stopped)
         Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
+    else if (!*stopped)
+        Logger::app().warning("Reset settings: disconnect failed: the core's stop failed");
 
     const std::shared_ptr<PreferencesStore> preferences = scope.read(sharedPreferencesProvider).value();
     // One write: the file holds the old settings or the kept ones, never nothing.
@@ -46,6 +51,9 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
     }
 
     Logger::app().info("All settings reset to defaults (locale & region kept)");
+    // The other stores' writes under way too, which the process's end would cut.
+    for (const auto& [store, error] : co_await endUserStores(scope, StoreEnding::flush, storesLimit))
+        Logger::app().warning("Reset settings: flushing " + nameOf(store) + " failed: " + errorText(error));
     restartApp(scope);
 }
 
