@@ -49,5 +49,20 @@ TEST_F(InstallerSwap, NothingCanChangeTheInstallerBetweenItsCheckAndItsStart) {
     EXPECT_EQ(system.exitCode, 0);
 }
 
+TEST_F(InstallerSwap, AnInstallerThatAnotherProgramHasOpenIsDeletedUncheckedAndTheLogSaysSo) {
+    serveInstaller();
+    replaceSignatureCheck();
+    writeFile(installer, files.file);
+    QFile writer(installer);
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    open();
+    window.click("Update Now");
+    waitUntil([&] { return !system.openedUrls.isEmpty(); });
+    EXPECT_TRUE(log.contains("The installer cannot be held shut for its check"));
+    EXPECT_FALSE(log.contains("failed its check"));
+    EXPECT_EQ(signatureChecks, 0);
+    EXPECT_EQ(installerCalls(), "");
+}
+
 } // namespace
 } // namespace zz::test
