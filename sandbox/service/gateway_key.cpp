@@ -76,6 +76,13 @@ GatewayKey::GatewayKey() : key_(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256
         throw std::runtime_error("cannot make the gateway's key");
 }
 
+GatewayKey::GatewayKey(const QByteArray& privateKeyDer) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(privateKeyDer.constData());
+    key_.reset(d2i_AutoPrivateKey(nullptr, &bytes, long(privateKeyDer.size())), EVP_PKEY_free);
+    if (!key_ || !EVP_PKEY_is_a(key_.get(), "EC") || EVP_PKEY_get_bits(key_.get()) != 256)
+        throw std::runtime_error("not a P-256 private key");
+}
+
 QByteArray GatewayKey::publicPoint() const {
     QByteArray point(pointSize, 0);
     EVP_PKEY_get_octet_string_param(key_.get(), OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, raw(point), pointSize, nullptr);

@@ -22,6 +22,9 @@ struct OpenedEnvelope {
 class GatewayKey {
 public:
     GatewayKey();
+    /// A fixed key instead, from its DER form (an EC private key, as `openssl genpkey -outform DER` writes one), for a
+    /// test that must seal alike on every run.
+    explicit GatewayKey(const QByteArray& privateKeyDer);
 
     /// The uncompressed public point.
     QByteArray publicPoint() const;

@@ -110,10 +110,16 @@ void checkServerKey(const QByteArray& bytes, const QByteArray& point) {
     }
 }
 
+/// The gateway's key, the same on every run, so that a saved input replays as it failed.
+const QByteArray testGatewayKey = QByteArray::fromHex(
+    "30770201010420ec5089b590b9b15131b5db441bfa5ad79c1221850759d6165611759f37ca9a23a00a06082a8648ce3d030107a144034200"
+    "0494731b64871d2a4f09b5de0389b95ff194239d3fd9c35b7aae09d119646779be47363d22c3f73b1fea518d4947c4283658eefc9665e1ee"
+    "e918fda9d4875fcf2e");
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const sandbox::GatewayKey gateway;
+    static const sandbox::GatewayKey gateway(testGatewayKey);
     static const SealedSession session =
         SealedSession::create(SealedSession::parseServerKey(QString::fromLatin1(gateway.publicPoint().toBase64())));
     // Mutations would never guess the session's point, behind which the decryption lies.

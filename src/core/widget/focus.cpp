@@ -14,30 +14,27 @@ bool onKeyboard = false;
 
 struct Stop {
     QWidget* widget;
-    int order;
-    size_t position;
 };
 
-void collect(QWidget& widget, int order, std::vector<Stop>& stops) {
+/// In reading order.
+void collect(QWidget& widget, std::vector<Stop>& stops) {
     if (widget.isHidden() || !widget.isEnabled())
         return;
-    stops.push_back({&widget, order, stops.size()});
+    stops.push_back({&widget});
     if (const auto* container = dynamic_cast<const Composite*>(&widget)) {
         for (const Composite::Item& item : container->items())
-            collect(*item.widget, item.traits.focusOrder != 0 ? item.traits.focusOrder : order, stops);
+            collect(*item.widget, stops);
         return;
     }
     for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow())
-            collect(*child, order, stops);
+            collect(*child, stops);
     }
 }
 
-/// In reading order, and within it by the order that nodes ask for.
-std::vector<Stop> sortedStops(QWidget& scope) {
+std::vector<Stop> stopsIn(QWidget& scope) {
     std::vector<Stop> stops;
-    collect(scope, 0, stops);
-    std::ranges::sort(stops, {}, [](const Stop& stop) { return std::pair(stop.order, stop.position); });
+    collect(scope, stops);
     return stops;
 }
 
@@ -91,7 +88,7 @@ void parkFocus(QWidget& widget) {
 
 std::vector<QWidget*> focusChain(QWidget& scope) {
     std::vector<QWidget*> chain;
-    for (const Stop& stop : sortedStops(scope)) {
+    for (const Stop& stop : stopsIn(scope)) {
         if (isTabStop(stop))
             chain.push_back(stop.widget);
     }
@@ -99,7 +96,7 @@ std::vector<QWidget*> focusChain(QWidget& scope) {
 }
 
 bool moveFocus(QWidget& scope, bool forward) {
-    std::vector<Stop> stops = sortedStops(scope);
+    std::vector<Stop> stops = stopsIn(scope);
     if (!forward)
         std::ranges::reverse(stops);
     const auto current = std::ranges::find(stops, scope.window()->focusWidget(), &Stop::widget);

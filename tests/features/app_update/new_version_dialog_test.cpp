@@ -25,6 +25,7 @@ struct UpdateDialog : testing::Test, UpdateScreen {
     void expectInstallerRefused(const QString& reason) {
         waitForFallbacks(1);
         EXPECT_TRUE(log.contains(reason));
+        EXPECT_TRUE(log.contains("The installer failed its check; deleting it"));
         EXPECT_EQ(installerCalls(), "");
         EXPECT_THAT(tempEntries(), IsEmpty());
     }

@@ -18,6 +18,7 @@ struct UpdateScreen : UpdateWorld {
     explicit UpdateScreen(const Variant& variant = {}) : window(app, variant) {
         qputenv("ZZ_INSTALLER_RECORD", homePath("installer-calls").toLocal8Bit());
         qunsetenv("ZZ_INSTALLER_EXIT_CODE");
+        qunsetenv("ZZ_INSTALLER_AWAIT");
     }
 
     /// Runs the check at start and waits for its dialog.

@@ -8,6 +8,7 @@
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/stores/user_stores.h"
 #include "platform/code_signature.h"
+#include "platform/files.h"
 
 namespace zz {
 namespace {
@@ -48,6 +49,12 @@ Task<> installUpdate(Scope scope, QString installerPath, Logger logger) {
             return installer;
         }));
     if (!verdict) {
+        // Only the hold throws a file system error: the check itself never ran.
+        if (errorAs<platform::FileSystemException>(verdict.error()))
+            logger.warning("The installer cannot be held shut for its check (another program may have it open); "
+                           "deleting it unchecked");
+        else
+            logger.warning("The installer failed its check; deleting it");
         // Kept, it would be reused and rejected for ever.
         co_await scope.notifier(updateDownloaderProvider).discard(installerPath);
         std::rethrow_exception(verdict.error());
