@@ -36,10 +36,14 @@ Reply ReleaseServer::replyTo(const Request& request, const Quirk& quirk) const {
     const qsizetype from = quirk.servedFrom.value_or(range.captured(1).toLongLong());
     if (from >= file.size())
         return {.status = 416, .headers = {{"Content-Range", QString("bytes */%1").arg(file.size())}}};
-    Reply partial{.status = 206, .body = file.mid(from), .chunked = quirk.hideLength};
+    const qsizetype until = quirk.servedUntil.value_or(file.size());
+    Reply partial{.status = 206, .body = file.mid(from, until - from), .chunked = quirk.hideLength};
     if (!quirk.hideRange)
         partial.headers = {
-            {"Content-Range", QString("bytes %1-%2/%3").arg(from).arg(file.size() - 1).arg(file.size())}};
+            {"Content-Range",
+             quirk.range.value_or(QString("bytes %1-%2/%3").arg(from).arg(file.size() - 1).arg(file.size()))}};
+    if (quirk.length)
+        partial.headers.append({"Content-Length", QString::number(*quirk.length)});
     return partial;
 }
 

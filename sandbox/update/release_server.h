@@ -25,6 +25,12 @@ public:
         /// Leaves the Content-Range out of a 206.
         bool hideRange = false;
         bool hideLength = false;
+        /// Says this Content-Range in a 206, whatever it sends.
+        std::optional<QString> range = {};
+        /// Announces this Content-Length in place of the body's own.
+        std::optional<qsizetype> length = {};
+        /// Sends a 206's bytes only up to this one, and still says that they run to the end of the file.
+        std::optional<qsizetype> servedUntil = {};
     };
 
     /// Serves `file` under every path.

@@ -1,7 +1,15 @@
+#include "features/app_update/data/installer_transfer.h"
 #include "features/app_update/data/update_files.h"
 #include "update_fixture.h"
 
-namespace zz::test {
+namespace zz {
+
+void PrintTo(const InstallerTransfer::Start& start, std::ostream* out) {
+    const auto text = [](std::optional<qint64> value) { return value ? std::to_string(*value) : std::string("none"); };
+    *out << "{offset " << start.offset << ", total " << text(start.total) << ", end " << text(start.end) << "}";
+}
+
+namespace test {
 namespace {
 
 using testing::ElementsAre;
@@ -45,6 +53,49 @@ TEST(InstallerFileName, TakesOnlyAKnownExtensionFromTheAddress) {
     };
     for (const auto& [url, extension] : cases)
         EXPECT_EQ(installerFileName({.latestVersionCode = 7, .updateUrl = url}), "zizuvidezez-update-7" + extension);
+}
+
+TEST(InstallerHead, TakesAPartialAnswerOnlyWhereItsRangeItsSizeAndItsLengthAgree) {
+    using Start = InstallerTransfer::Start;
+    const struct {
+        int status;
+        net::Headers headers;
+        std::variant<Start, QString> outcome;
+    } rows[] = {
+        {200, {{"Content-Length", "3"}}, Start{0, 3, std::nullopt}},
+        {200, {}, Start{0, std::nullopt, std::nullopt}},
+        {206, {{"Content-Range", "bytes 1000-1999/2000"}, {"Content-Length", "1000"}}, Start{1000, 2000, 2000}},
+        // Chunked, or ended by the close: the range alone says where the body ends.
+        {206, {{"Content-Range", "bytes 1000-1999/2000"}}, Start{1000, 2000, 2000}},
+        {206, {{"Content-Range", "bytes 1000-1999/5000"}}, Start{1000, 5000, 2000}},
+        {206, {{"Content-Range", "bytes 1000-1999/*"}, {"Content-Length", "1000"}}, Start{1000, 2000, 2000}},
+        {206, {{"Content-Range", "bytes 1000-1999/*"}}, Start{1000, 2000, 2000}},
+        {206, {{"Content-Range", "bytes 1000-1999/1500"}, {"Content-Length", "50000"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 1000-1999/1500"}, {"Content-Length", "1000"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 1000-1999/1999"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 1000-1999/2000"}, {"Content-Length", "50000"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 1000-1999/2000"}, {"Content-Length", "999"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 1000-1999/*"}, {"Content-Length", "0"}}, "does not add up"},
+        {206, {{"Content-Range", "bytes 999-1999/2000"}}, "does not start at byte 1000"},
+        {206, {{"Content-Range", "bytes 1000-999/2000"}}, "does not start at byte 1000"},
+        {206, {}, "does not start at byte 1000"},
+        {416, {{"Content-Range", "bytes */1000"}}, "status 416"},
+    };
+    for (const auto& [status, headers, outcome] : rows) {
+        const net::HttpResponse head{.status = status, .headers = headers};
+        SCOPED_TRACE((headers.value("content-range").value_or("") + " " + headers.value("content-length").value_or(""))
+                         .toStdString());
+        if (const auto* const start = std::get_if<Start>(&outcome)) {
+            EXPECT_EQ(InstallerTransfer::startOf(head, 1000), *start);
+            continue;
+        }
+        try {
+            InstallerTransfer::startOf(head, 1000);
+            ADD_FAILURE() << "taken";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(std::get<QString>(outcome))) << error.message().toStdString();
+        }
+    }
 }
 
 TEST_F(UpdateDownload, CutAtAnyByteItResumesToAnIdenticalFile) {
@@ -104,16 +155,61 @@ TEST_F(UpdateDownload, APartialFileThatALinkLeadsElsewhereIsFetchedWholeAndTheOt
     }
 }
 
-TEST_F(UpdateDownload, APartialAnswerThatDoesNotSayItStartsWhereTheFileEndsStartsOver) {
-    for (const ReleaseServer::Quirk quirk :
-         {ReleaseServer::Quirk{.servedFrom = 500}, {.servedFrom = 2000}, {.hideRange = true}}) {
+TEST_F(UpdateDownload, APartialAnswerThatDoesNotAddUpStartsOver) {
+    const std::pair<ReleaseServer::Quirk, QString> rows[] = {
+        {{.servedFrom = 500}, "does not start at byte 1000"},
+        {{.servedFrom = 2000}, "does not start at byte 1000"},
+        {{.hideRange = true}, "does not start at byte 1000"},
+        // Its end past its size, and a length that is neither.
+        {{.range = "bytes 1000-1999/1500", .length = 50000}, "does not add up"},
+        {{.range = "bytes 1000-1999/10000"}, "of 9000 bytes does not add up"},
+        {{.range = "bytes 1000-9999/9999"}, "does not add up"},
+        {{.hideLength = true, .range = "bytes 1000-9999/5000"}, "does not add up"},
+    };
+    for (const auto& [quirk, why] : rows) {
+        SCOPED_TRACE(why.toStdString());
         files.clearRequests();
+        log.clear();
         writeFile(partial, files.file.left(1000));
         files.quirks = {quirk};
         expectComplete(start());
         EXPECT_THAT(files.ranges(), ElementsAre("bytes=1000-", ""));
-        EXPECT_TRUE(log.contains("does not start at byte 1000"));
+        EXPECT_TRUE(log.contains("Server sent another range, restarting download"));
+        EXPECT_TRUE(log.contains(why));
         QFile::remove(installer);
+    }
+}
+
+TEST_F(UpdateDownload, APartialAnswerIsKeptWithinItsRangeAndResumedWhereItStopped) {
+    const struct {
+        ReleaseServer::Quirk quirk;
+        qint64 stop;
+        QString why;
+    } rows[] = {
+        // Chunks that run on past the range's end.
+        {{.hideLength = true, .range = "bytes 1000-1999/10000"}, 2000, "Malformed response"},
+        // Chunks that end early, of a range whose size is and is not known.
+        {{.hideLength = true, .servedUntil = 5000}, 5000, "Incomplete download: 5000 of 10000 bytes"},
+        {{.hideLength = true, .range = "bytes 1000-9999/*", .servedUntil = 5000},
+         5000,
+         "Incomplete download: 5000 of 10000 bytes"},
+        // A range that ends before the file does, as it says.
+        {{.range = "bytes 1000-3999/10000", .servedUntil = 4000}, 4000, "Incomplete download: 4000 of 10000 bytes"},
+    };
+    for (const auto& [quirk, stop, why] : rows) {
+        SCOPED_TRACE(why.toStdString());
+        QFile::remove(installer);
+        files.clearRequests();
+        log.clear();
+        writeFile(partial, files.file.left(1000));
+        files.quirks = {quirk};
+        const Download download = start();
+        waitForRetry(1, 2);
+        EXPECT_EQ(QFileInfo(partial).size(), stop);
+        app.clock.advance(2s);
+        expectComplete(download);
+        EXPECT_THAT(files.ranges(), ElementsAre("bytes=1000-", QString("bytes=%1-").arg(stop)));
+        EXPECT_TRUE(log.contains(why));
     }
 }
 
@@ -210,4 +306,5 @@ TEST_F(UpdateDownload, AReplacedDownloadLeavesTheStateAndTheTokenToItsSuccessor)
 }
 
 } // namespace
-} // namespace zz::test
+} // namespace test
+} // namespace zz

@@ -28,22 +28,34 @@ struct IncompleteDownload : Error {
         : Error(QString("Incomplete download: %1 of %2 bytes").arg(received).arg(total)) {}
 };
 
-/// A 206 for other bytes than those asked for, or that does not say which it holds.
-struct MisplacedRange : Error {
-    MisplacedRange(const QString& range, qint64 offset)
-        : Error(QString("Partial content '%1' does not start at byte %2").arg(range).arg(offset)) {}
+/// A 206 for other bytes than those asked for, or whose range, size and length do not agree: its body has no place in
+/// the file.
+struct UnusableRange : Error {
+    using Error::Error;
 };
 
-/// The first byte of a 206's `Content-Range`, such as "bytes 500-999/1000"; none when it is missing or malformed.
-std::optional<qint64> rangeStart(const net::HttpResponse& head) {
+/// A 206's `Content-Range`, such as "bytes 500-999/1000": its first and last byte, and the file's size where the
+/// server knows it.
+struct ContentRange {
+    qint64 first = 0;
+    qint64 last = 0;
+    std::optional<qint64> size;
+};
+
+/// None when it is missing or malformed.
+std::optional<ContentRange> contentRange(const QString& text) {
     static const QRegularExpression form(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)",
                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = form.match(head.headers.value("content-range").value_or(QString()));
+    const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     const std::optional<qint64> first = parseInteger(match.captured(1));
     const std::optional<qint64> last = parseInteger(match.captured(2));
-    return first && last && *first <= *last ? first : std::nullopt;
+    const bool isSizeKnown = match.captured(3) != "*";
+    const std::optional<qint64> size = isSizeKnown ? parseInteger(match.captured(3)) : std::nullopt;
+    if (!first || !last || *first > *last || (isSizeKnown && !size))
+        return std::nullopt;
+    return ContentRange{*first, *last, size};
 }
 
 /// The partial file as it is open for the append, and its length; none when nothing has the name. A link there, or a
@@ -80,10 +92,10 @@ Task<> InstallerTransfer::run() {
         co_return;
 
     // The partial file is as long as the server's or longer, and would be refused for ever; or the server sent other
-    // bytes than those that follow it.
+    // bytes than those that follow it, or a range that does not add up.
     const auto* const refusal = errorAs<BadResponse>(outcome.error());
     const bool isRefused = refusal && refusal->status == rangeNotSatisfiable;
-    if (offset == 0 || !(isRefused || errorAs<MisplacedRange>(outcome.error())))
+    if (offset == 0 || !(isRefused || errorAs<UnusableRange>(outcome.error())))
         std::rethrow_exception(outcome.error());
     logger_.debug(isRefused ? "Server refused the range, restarting download"
                             : "Server sent another range, restarting download: " + errorText(outcome.error()));
@@ -102,6 +114,8 @@ bool InstallerTransfer::isRetryable(const ErrorPtr& error) {
 
 Task<> InstallerTransfer::fetchFrom(qint64 offset) {
     received_ = offset;
+    total_.reset();
+    end_.reset();
     net::HttpRequest request{
         .url = order_.url,
         // Offsets and lengths must count the file's own bytes.
@@ -127,10 +141,21 @@ Task<> InstallerTransfer::fetchFrom(qint64 offset) {
 InstallerTransfer::Start InstallerTransfer::startOf(const net::HttpResponse& head, qint64 offset) {
     if (head.status != ok && head.status != partialContent)
         throw BadResponse(head.status);
-    if (head.status == partialContent && rangeStart(head) != offset)
-        throw MisplacedRange(head.headers.value("content-range").value_or(QString()), offset);
-    const qint64 from = head.status == ok ? 0 : offset;
-    return {from, totalSize(head, from)};
+    if (head.status == ok)
+        return {0, totalSize(head, 0), std::nullopt};
+
+    const QString said = head.headers.value("content-range").value_or(QString());
+    const std::optional<ContentRange> range = contentRange(said);
+    if (!range || range->first != offset)
+        throw UnusableRange(QString("Partial content '%1' does not start at byte %2").arg(said).arg(offset));
+    // The range alone says where the body ends; a length, where one is given, must say the same.
+    const qint64 end = range->last + 1;
+    const std::optional<QString> length = head.headers.value("content-length");
+    if ((range->size && end > *range->size) || (length && parseInteger(*length) != end - offset))
+        throw UnusableRange(
+            QString("Partial content '%1' of %2 bytes does not add up").arg(said, length.value_or("unannounced")));
+    // Where the server does not know the size, the file ends with the range, as it would with the length alone.
+    return {offset, range->size.value_or(end), end};
 }
 
 Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
@@ -139,6 +164,7 @@ Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
         logger_.debug("Server ignored Range header, restarting download");
     received_ = start.offset;
     total_ = start.total;
+    end_ = start.end;
     // Resuming, the bytes follow those of the file that is open already.
     if (received_ > 0)
         co_return;
@@ -152,8 +178,17 @@ Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
 }
 
 Task<> InstallerTransfer::append(QByteArray piece) {
-    co_await disk_->run([file = file_, piece] { file->write(piece); });
+    // What comes after the range's end has no place in the file, and the answer is broken.
+    const bool isOverlong = end_ && piece.size() > *end_ - received_;
+    if (isOverlong)
+        piece.truncate(*end_ - received_);
+    if (!piece.isEmpty())
+        co_await disk_->run([file = file_, piece] { file->write(piece); });
     received_ += piece.size();
+    if (isOverlong) {
+        logger_.debug(QString("Partial content goes on past byte %1").arg(*end_ - 1));
+        throw net::NetError(net::NetFailure::malformedResponse);
+    }
     if (!total_)
         co_return;
     const double fraction = std::min(1.0, double(received_) / double(*total_));

@@ -44,10 +44,13 @@ public:
     static bool isRetryable(const ErrorPtr& error);
 
     /// What the head of an answer to a request from `offset` on says: where in the file its body begins, there or at
-    /// the first byte, and the file's whole size where the head gives one. Throws for a status that brings no file.
+    /// the first byte, the file's whole size where the head gives one, and where a partial answer's body ends. Throws
+    /// for a status that brings no file, and for a partial answer that does not fit the file there.
     struct Start {
         qint64 offset = 0;
         std::optional<qint64> total;
+        /// The byte after a partial answer's last: nothing of its body goes past it.
+        std::optional<qint64> end;
         bool operator==(const Start&) const = default;
     };
     static Start startOf(const net::HttpResponse& head, qint64 offset);
@@ -72,6 +75,7 @@ private:
     std::shared_ptr<platform::OutputFile> file_;
     qint64 received_ = 0;
     std::optional<qint64> total_;
+    std::optional<qint64> end_;
     double published_ = 0;
 };
 
