@@ -33,6 +33,7 @@ public:
     }
     LazyTask<ConnectionResult<>> disconnect() override { return real_->disconnect(); }
     void close() override { real_->close(); }
+    void reopen() override { real_->reopen(); }
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override {
         return real_->appliedConfigOption();
     }
