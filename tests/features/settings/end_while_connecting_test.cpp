@@ -115,7 +115,7 @@ struct Reset {
 /// A full disk, on which the reset cannot store the emptied settings: the app runs on without a restart.
 class FailedReset : public testing::TestWithParam<Reset>, protected Ends {
 protected:
-    /// From the start, as the blocking waits for the background's work, in which the core's start is held.
+    /// Made before the connect: making it waits for the background's work, which a held start of the core never ends.
     const BlockedWrites fullDisk{PreferencesStore::defaultPath()};
 };
 
