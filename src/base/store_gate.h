@@ -14,7 +14,8 @@ public:
     using Error::Error;
 };
 
-/// For the thread that writes to the store. A closed store stays closed: the process is about to end.
+/// For the thread that writes to the store. A closed store stays closed, as the process is about to end, unless the
+/// end that closed it is called off.
 class StoreGate {
 public:
     /// `store` names it in the warning, which goes to `warn`.
@@ -22,6 +23,8 @@ public:
         : store_(std::move(store)), warn_(std::move(warn)) {}
 
     void close() { closed_ = true; }
+    /// Where the process goes on after all, as after a reset of the settings that could not be stored.
+    void reopen() { closed_ = false; }
     bool isClosed() const { return closed_; }
 
     /// None while the store is open. Once it is closed, warns that `what` was refused and gives the error to fail

@@ -33,6 +33,7 @@ public:
     }
     LazyTask<ConnectionResult<>> disconnect() override { return real_->disconnect(); }
     void close() override { real_->close(); }
+    void reopen() override { real_->reopen(); }
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override {
         return real_->appliedConfigOption();
     }
@@ -90,9 +91,18 @@ protected:
             repository->deliver(1 + below(4));
         } else if (roll < 85) {
             core->release();
+        } else if (roll < 86) {
+            presses.push_back(failedReset());
         } else {
             container.clock.advance(400ms);
         }
+    }
+
+    /// A reset of the settings that could not be stored: the connection is closed as for the process's end, and then
+    /// opened again.
+    Task<> failedReset() {
+        co_await attempt(closeConnectionForExit(container));
+        connection().reopen();
     }
 
     /// Lets every answer arrive and every pause pass.

@@ -106,5 +106,57 @@ std::string nameOf(const testing::TestParamInfo<Ending>& info) {
 
 INSTANTIATE_TEST_SUITE_P(, EndWithoutAConnect, testing::Values(Ending::quit, Ending::reset, Ending::update), nameOf);
 
+struct Reset {
+    const char* name;
+    /// Where a connect is when the reset comes, if one has begun.
+    std::optional<Phase> phase;
+};
+
+/// A full disk, on which the reset cannot store the emptied settings: the app runs on without a restart.
+class FailedReset : public testing::TestWithParam<Reset>, protected Ends {
+protected:
+    /// Made before the connect: making it waits for the background's work, which a held start of the core never ends.
+    const BlockedWrites fullDisk{PreferencesStore::defaultPath()};
+};
+
+TEST_P(FailedReset, LeavesTheConnectionUsable) {
+    std::vector<std::string> unhandled;
+    setUnhandledErrorHandler(
+        [&](const QString&, const ErrorPtr& error) { unhandled.push_back(errorText(error).toStdString()); });
+    const std::optional<Phase> phase = GetParam().phase;
+    if (phase)
+        holdTheConnect(*phase);
+    detach(resetAllSettingsAndRestart(run), "resetting the settings");
+    if (phase && phase != Phase::enrolling) {
+        // The core's start, or its stop, under way.
+        core.waitUntilHolding();
+        core->release();
+    }
+    waitUntil([&] { return !unhandled.empty(); });
+    EXPECT_THAT(unhandled, testing::ElementsAre(testing::HasSubstr("could not be written")));
+    EXPECT_EQ(system.exitCode, std::nullopt);
+    EXPECT_FALSE(core->isRunning()) << "the reset did not stop the core";
+
+    // Pressed at once: a connect that the reset broke off, and which still waits for its node, holds nothing up.
+    EXPECT_EQ(run.read(connectionPhaseProvider), ConnectionPhase::idle);
+    const std::size_t starts = core.callsOf("start").size();
+    const Task<> again = press();
+    releaseAll();
+    waitUntil(quiet);
+    await(again);
+    if (pressed)
+        await(*pressed);
+    EXPECT_TRUE(core->isRunning()) << "the connect after the failed reset did not start the core";
+    EXPECT_EQ(core.callsOf("start").size(), starts + 1) << "the broken-off connect went on as well";
+    EXPECT_EQ(run.read(connectionPhaseProvider), ConnectionPhase::idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailedReset,
+                         testing::Values(Reset{"withoutAConnect", std::nullopt},
+                                         Reset{"whileEnrolling", Phase::enrolling},
+                                         Reset{"whileTheCoreStarts", Phase::starting},
+                                         Reset{"whenConnected", Phase::connected}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zz::test

@@ -27,6 +27,8 @@ public:
     /// For a wipe of the app's data: from now on a connect writes no configuration and starts no core, and fails with
     /// an unexpected failure that holds a `StoreClosedException`. A disconnect still works.
     virtual void close() = 0;
+    /// Takes `close` back, where the process goes on after all.
+    virtual void reopen() = 0;
 
     /// The options that the last connect sent, even if the core refused them.
     virtual const std::optional<SingboxConfigOption>& appliedConfigOption() const = 0;
@@ -49,6 +51,7 @@ public:
     LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) override;
     LazyTask<ConnectionResult<>> disconnect() override;
     void close() override { gate_.close(); }
+    void reopen() override { gate_.reopen(); }
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override { return applied_; }
 
 private:

@@ -124,20 +124,26 @@ bool ConnectionNotifier::acceptsToggle() const {
     return false;
 }
 
-bool ConnectionNotifier::isClosed() const {
-    if (closed_)
+bool ConnectionNotifier::closedSince(unsigned opening) const {
+    return closed_ || opening != openings_;
+}
+
+bool ConnectionNotifier::isClosed(unsigned opening) const {
+    const bool closed = closedSince(opening);
+    if (closed)
         logger().info("Connect cancelled: the connection is closed");
-    return closed_;
+    return closed;
 }
 
 Task<> ConnectionNotifier::toggleConnection() {
     if (!acceptsToggle())
         co_return;
+    const unsigned opening = openings_;
     const bool wasConnected = isConnected();
     HapticService& haptics = ref().notifier(hapticServiceProvider);
     co_await (wasConnected ? haptics.mediumImpact() : haptics.lightImpact());
     if (acceptsToggle() && isConnected() == wasConnected)
-        co_await (wasConnected ? stop() : connect());
+        co_await (wasConnected ? stop() : connect(opening));
 }
 
 Task<> ConnectionNotifier::disconnect() {
@@ -151,8 +157,9 @@ Task<> ConnectionNotifier::applyChangesAndReconnect() {
     if (!isConnected())
         co_return;
     logger().info("Applying config option changes and reconnecting...");
+    const unsigned opening = openings_;
     co_await stop();
-    co_await connect();
+    co_await connect(opening);
 }
 
 Task<bool> ConnectionNotifier::close() {
@@ -168,8 +175,19 @@ Task<bool> ConnectionNotifier::close() {
     co_return !coreMayRun_;
 }
 
-Task<> ConnectionNotifier::connect() {
-    if (isClosed())
+void ConnectionNotifier::reopen() {
+    if (!closed_)
+        return;
+    closed_ = false;
+    ++openings_;
+    ref().read(connectionRepositoryProvider)->reopen();
+    // A connect that the close ended may still wait for its servers or its node; the next press does not wait for it.
+    setPhase(ConnectionPhase::idle);
+    logger().info("The connection is open again");
+}
+
+Task<> ConnectionNotifier::connect(unsigned opening) {
+    if (isClosed(opening))
         co_return;
     // Changed options and a changed server can each ask for one at the same time.
     if (ref().read(connectionPhaseProvider) != ConnectionPhase::idle) {
@@ -177,26 +195,28 @@ Task<> ConnectionNotifier::connect() {
         co_return;
     }
     setPhase(ConnectionPhase::awaitingServers);
-    const Result<Outcome> outcome = co_await attempt(prepareAndStart());
-    setPhase(ConnectionPhase::idle);
+    const Result<Outcome> outcome = co_await attempt(prepareAndStart(opening));
+    // Once the connection has been opened again, the phase is that of the connects begun since.
+    if (opening == openings_)
+        setPhase(ConnectionPhase::idle);
     if (!outcome)
         std::rethrow_exception(outcome.error());
     // A connect that was closed halfway is no failure of the user's.
-    if (!*outcome && !closed_)
+    if (!*outcome && !closedSince(opening))
         setError(std::make_exception_ptr(outcome->error()));
 }
 
-Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
+Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart(unsigned opening) {
     if (const Task<> restored = ref().notifier(selectedServerNotifierProvider).restored(); !restored.isDone())
         co_await restored;
-    if (isClosed())
+    if (isClosed(opening))
         co_return {};
     const ServerEntity server = ref().read(selectedServerNotifierProvider);
     const Translations t = ref().read(translationsProvider);
     logger().info("ПОПЫТКА ПОДКЛЮЧЕНИЯ С СЕРВЕРОМ: " + server.displayName(t));
 
     const Servers servers = co_await awaitServers();
-    if (isClosed())
+    if (isClosed(opening))
         co_return {};
     if (servers.isEmpty()) {
         logger().warning("Server list is empty. Aborting connection.");
@@ -212,7 +232,7 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
         setPhase(ConnectionPhase::enrollingNode);
     co_await enrollment->prepare(nodes);
     // The enrolment is not broken off, but what it gave goes no further.
-    if (isClosed())
+    if (isClosed(opening))
         co_return {};
 
     if (const auto rejection = generator.rejectionFor(servers, server)) {
@@ -226,7 +246,7 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::prepareAndStart() {
         co_return std::unexpected(ConnectionFailure::invalidConfig());
     }
     const QString key = ServerConfigGenerator::profileKey(true, server, servers).value();
-    co_return co_await startsAndStops_.add([=, this] { return startCore(config, key); });
+    co_return co_await startsAndStops_.add([=, this] { return startCore(config, key, opening); });
 }
 
 Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
@@ -238,8 +258,8 @@ Task<ConnectionNotifier::Servers> ConnectionNotifier::awaitServers() {
     }
 }
 
-Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, QString profileKey) {
-    if (isClosed())
+Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, QString profileKey, unsigned opening) {
+    if (isClosed(opening))
         co_return {};
     // After a press that came ahead of the core's first status, a stop that failed, or a crash. A core that could not
     // be stopped may still run, whatever the status says, since that may lag: it is not started on top of that.
@@ -248,7 +268,7 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, 
             co_return stopped;
     }
     co_await rememberProfile(profileKey);
-    if (isClosed())
+    if (isClosed(opening))
         co_return {};
     setPhase(ConnectionPhase::startingCore);
 
@@ -307,11 +327,12 @@ Task<> ConnectionNotifier::reconnectForSelection() {
 
 Task<> ConnectionNotifier::reconnect() {
     logger().info("Configuration source changed, reconnecting with new config...");
+    const unsigned opening = openings_;
     ref().set(switchingServerProvider, true);
     const OnExit switched(this, [this] { ref().set(switchingServerProvider, false); });
     co_await stop();
     co_await delay(*ref().read(clockProvider), reconnectPause);
-    co_await connect();
+    co_await connect(opening);
 }
 
 bool ConnectionNotifier::profileChanged() const {

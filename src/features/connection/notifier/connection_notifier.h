@@ -28,8 +28,11 @@ public:
     /// For the process's end, as at a wipe of the app's data: from now on no connect starts, and one under way goes no
     /// further, whether it awaits the servers, enrols a node or is to start the core; the repository writes no
     /// configuration. Then a core that may run is stopped, after a start under way. Gives whether the core is known to
-    /// be stopped; a failed stop becomes the error state.
+    /// be stopped; a failed stop becomes the error state. Until `reopen`.
     Task<bool> close();
+    /// Takes `close` back, where the process goes on after all: connects start again, from no phase. A connect that
+    /// was under way at the close still goes no further, even where it waits on.
+    void reopen();
 
 private:
     using Servers = QList<ServerEntity>;
@@ -38,15 +41,18 @@ private:
     std::optional<ConnectionStatus> status() const;
     bool isConnected() const;
     bool acceptsToggle() const;
-    /// Logs that the connect under way ends here.
-    bool isClosed() const;
+    /// Whether the connection has been closed since a connect began, at the `opening`th time it was open: that
+    /// connect goes no further, even once the connection is open again.
+    bool closedSince(unsigned opening) const;
+    /// Also logs that the connect under way ends here.
+    bool isClosed(unsigned opening) const;
     void onStatus(const ConnectionStatus& status);
     void setPhase(ConnectionPhase phase);
 
-    Task<> connect();
-    Task<Outcome> prepareAndStart();
+    Task<> connect(unsigned opening);
+    Task<Outcome> prepareAndStart(unsigned opening);
     Task<Servers> awaitServers();
-    Task<Outcome> startCore(QString config, QString profileKey);
+    Task<Outcome> startCore(QString config, QString profileKey, unsigned opening);
     Task<> stop();
     Task<Outcome> stopCore();
 
@@ -65,6 +71,8 @@ private:
     /// The core was started and not stopped since. The status cannot tell that, as it may lag.
     bool coreMayRun_ = false;
     bool closed_ = false;
+    /// How often the connection was opened again after a close.
+    unsigned openings_ = 0;
 };
 
 extern const NotifierProvider<ConnectionNotifier> connectionNotifierProvider;

@@ -23,16 +23,9 @@ Task<bool> legacySettingsWaiting() {
     co_return found && found->has_value();
 }
 
-} // namespace
-
-Task<> resetAllSettingsAndRestart(Scope scope) {
-    // Also a connect under way, which would otherwise go on to start the core in the process's last moments.
-    const auto stopped = co_await attempt(closeConnectionForExit(scope));
-    if (!stopped)
-        Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
-    else if (!*stopped)
-        Logger::app().warning("Reset settings: disconnect failed: the core's stop failed");
-
+/// Empties the preferences but for the kept keys. Fails where the file could not be written, and the store then holds
+/// what it held.
+Task<> emptyPreferences(Scope scope) {
     const std::shared_ptr<PreferencesStore> preferences = scope.read(sharedPreferencesProvider).value();
     // One write: the file holds the old settings or the kept ones, never nothing.
     std::vector<std::pair<QString, std::optional<PreferenceValue>>> changes;
@@ -48,6 +41,24 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
     if (!co_await written) {
         preferences->unseal();
         throw Error("Reset settings: the preferences file could not be written");
+    }
+}
+
+} // namespace
+
+Task<> resetAllSettingsAndRestart(Scope scope) {
+    // Also a connect under way, which would otherwise go on to start the core in the process's last moments, or store
+    // its profile in the preferences that are being emptied.
+    const auto stopped = co_await attempt(closeConnectionForExit(scope));
+    if (!stopped)
+        Logger::app().warning("Reset settings: disconnect failed: " + errorText(stopped.error()));
+    else if (!*stopped)
+        Logger::app().warning("Reset settings: disconnect failed: the core's stop failed");
+
+    if (const Result<void> emptied = co_await attempt(emptyPreferences(scope)); !emptied) {
+        // No restart follows: the app runs on with the settings it has, and may connect again.
+        scope.notifier(connectionNotifierProvider).reopen();
+        std::rethrow_exception(emptied.error());
     }
 
     Logger::app().info("All settings reset to defaults (locale & region kept)");
