@@ -44,14 +44,19 @@ QList<Planted> plantings() {
     planted.append(Planted{backend.gatewayEnvelopeUrl, hiddenAddress});
     for (const char* address : {"2001:db8:85a3:0:0:8a2e:370:7334", "2A00::1", "::ffff:c000:20b", "Bad::face"})
         planted.append(Planted{address, hiddenAddress});
+    // The short form takes what it can from a scope, and what follows a full form is read on its own.
+    planted.append(Planted{"Class::add", "Class" + hiddenAddress});
+    planted.append(Planted{"std::vector<int>", "st" + hiddenAddress + "vector<int>"});
+    planted.append(Planted{"QObject::connect:", "QObject" + hiddenAddress + "onnect:"});
+    planted.append(Planted{"2001:db8:1:2:3::9", hiddenAddress + hiddenAddress});
     planted.append(Planted{"AppWriteException", "backendException"});
     for (const char* collection : {"private_servers", "PLANS", "crash_reports", "subscriptions"})
         planted.append(Planted{collection, hiddenCollection});
     planted.append(Planted{backend.databaseId, hiddenCollection});
     planted.append(Planted{"source:" + backend.databaseId + "/src/app/main.cpp:12", ""});
     for (const char* kept :
-         {"QObject::connect:", "QWidget::setTabOrder(QWidget*,", "std::vector<int>", "fe80::1%eth0", "::1", "FD00::1",
-          "aa:bb:cc:dd", "10.0.0.1:443", "https://example.org/plans_x", "xplansx", "example.org"})
+         {"Class::method", "QWidget::setTabOrder(QWidget*,", "x::1", "fe80::1%eth0", "::1", "FD00::1", "aa:bb:cc:dd",
+          "10.0.0.1:443", "https://example.org/plans_x", "xplansx", "example.org"})
         planted.append(Planted{kept, kept});
     for (Planted& planting : planted) {
         if (planting.masked.isEmpty())

@@ -169,16 +169,12 @@ qsizetype fullIpv6At(QStringView text, qsizetype start) {
     return groups >= ipv6FewestGroups ? end - start : 0;
 }
 
-/// (?<!\w)(?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*+(?!\w): an address stands apart from the words around it, so that
-/// "QObject::connect" and "std::vector" are no addresses.
+/// (?:[0-9a-fA-F]{1,4})?::[0-9a-fA-F:]*
+/// It has no word boundary, so it also takes from a C++ scope: "std::vector" loses "d::", while "Class::method" only
+/// yields "::", which is no public address. A shared log rather hides a scope too many than an address.
 qsizetype shortIpv6At(QStringView text, qsizetype start) {
-    if (isWord(at(text, start - 1)))
-        return 0;
     const qsizetype digits = runLength(text, start, isHex, ipv6GroupDigits);
-    if (!hasAt(text, start + digits, u"::"))
-        return 0;
-    const qsizetype length = runLength(text, start, isHexOrColon);
-    return isWord(at(text, start + length)) ? 0 : length;
+    return hasAt(text, start + digits, u"::") ? runLength(text, start, isHexOrColon) : 0;
 }
 
 bool isPublicIpv6(QStringView address) {

@@ -203,7 +203,10 @@ void AppHost::revealFocused(QWidget* focused) {
             return;
         const bool inFullView = control->visibleRegion().boundingRect() == control->rect();
         for (QWidget* each = control->parentWidget(); each; each = each->parentWidget()) {
-            if (auto* panel = dynamic_cast<ScrollPanel*>(each); panel && (keyboardInUse() || !inFullView))
+            auto* panel = dynamic_cast<ScrollPanel*>(each);
+            if (panel && !panel->centresFocus)
+                panel->bringIntoView(*control);
+            else if (panel && (keyboardInUse() || !inFullView))
                 panel->reveal(*control);
         }
     });

@@ -2,6 +2,7 @@
 
 #include "core/widget/app_host.h"
 #include "core/widget/composite.h"
+#include "core/widget/scroll_panel.h"
 
 #include <QApplication>
 
@@ -93,6 +94,14 @@ std::vector<QWidget*> focusChain(QWidget& scope) {
             chain.push_back(stop.widget);
     }
     return chain;
+}
+
+void centreFocused() {
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* each = focused ? focused->parentWidget() : nullptr; each; each = each->parentWidget()) {
+        if (auto* panel = dynamic_cast<ScrollPanel*>(each))
+            panel->reveal(*focused);
+    }
 }
 
 bool moveFocus(QWidget& scope, bool forward) {

@@ -20,6 +20,8 @@ void requestFocus(QWidget& widget);
 void parkFocus(QWidget& widget);
 /// The controls that Tab visits within `scope`, in their order.
 std::vector<QWidget*> focusChain(QWidget& scope);
+/// Glides the control that has the focus to the middle of the columns that scroll it, as far as their content allows.
+void centreFocused();
 /// Moves the focus to the next or previous control within `scope`, wrapping around.
 bool moveFocus(QWidget& scope, bool forward);
 

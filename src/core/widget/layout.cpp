@@ -277,10 +277,12 @@ Node divider(int indent) {
 }
 
 Node Scroll::toNode() const {
-    return custom<ScrollPanel>([content = content_, onPull = onPull_](ScrollPanel& panel) {
-        panel.onPull = onPull;
-        panel.setContent(content);
-    });
+    return custom<ScrollPanel>(
+        [content = content_, onPull = onPull_, centresFocus = centresFocus_](ScrollPanel& panel) {
+            panel.onPull = onPull;
+            panel.centresFocus = centresFocus;
+            panel.setContent(content);
+        });
 }
 
 Node pageStack(Nodes pages) {

@@ -73,11 +73,14 @@ public:
     explicit Scroll(Node content) : content_(std::move(content)) {}
     /// Runs when the user drags the content down from its top.
     Scroll& onPull(Action action) { return set(onPull_, std::move(action)); }
+    /// Whether a control that gains the focus glides to the middle, or is only brought into view.
+    Scroll& centresFocus(bool centres) { return set(centresFocus_, centres); }
     Node toNode() const;
 
 private:
     Node content_;
     Action onPull_;
+    bool centresFocus_ = true;
 };
 
 /// Scrolls `content` when it is higher than its room; lower content is stretched. Pages and dialogs scroll already.

@@ -66,7 +66,8 @@ Node Page::toNode() const {
     const Node padded = column({Node(body).maxWidth(width_).expanded()})
                             .padding(pagePadding, appBar_.isEmpty() ? pagePadding : gap::xs, pagePadding,
                                      footer_.isEmpty() ? pagePadding : 0);
-    return column({appBar_, pinned(header_, 0, gap::xs), scroll(padded).onPull(onPull_).expanded(),
+    return column({appBar_, pinned(header_, 0, gap::xs),
+                   scroll(padded).onPull(onPull_).centresFocus(centresFocus_).expanded(),
                    pinned(footer_, gap::s, pagePadding)})
         .gap(0);
 }

@@ -27,6 +27,9 @@ public:
     Page& footer(Node node) { return set(footer_, std::move(node)); }
     /// Runs when the user drags the body down from its top; a ring shows above the body while `busy`.
     Page& onPull(Action action, bool busy) { return set(onPull_, std::move(action)).set(pulled_, busy); }
+    /// A control of the body that gains the focus is only brought into view, so that the page can choose which to
+    /// glide to the middle itself (`centreFocused`).
+    Page& focusOnlyInView() { return set(centresFocus_, false); }
 
     Node toNode() const;
 
@@ -42,6 +45,7 @@ private:
     int width_ = contentWidth;
     Align justify_ = Align::start;
     bool pulled_ = false;
+    bool centresFocus_ = true;
 };
 
 /// `body` scrolls in a centred column. An expanded node (a list, a placeholder) fills the height that is left.

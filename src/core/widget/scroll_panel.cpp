@@ -42,6 +42,17 @@ void ScrollPanel::reveal(const QWidget& descendant) {
     glideTo(bar_->value() + descendant.mapTo(this, descendant.rect().center()).y() - height() / 2);
 }
 
+void ScrollPanel::bringIntoView(const QWidget& descendant) {
+    const int top = descendant.mapTo(this, QPoint()).y();
+    const int below = top + descendant.height() - height();
+    const int by = top < 0 || descendant.height() > height() ? top : std::max(below, 0);
+    if (by == 0)
+        return;
+    if (glide_)
+        glide_->stop();
+    bar_->setValue(std::clamp(bar_->value() + by, 0, bar_->maximum()));
+}
+
 void ScrollPanel::scrollByPages(int pages) {
     glideTo(bar_->value() + pages * (height() - controlHeight));
 }

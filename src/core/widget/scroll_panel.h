@@ -19,9 +19,14 @@ public:
     int overflow() const;
     /// Brings a descendant to the middle of the view, as far as the content allows.
     void reveal(const QWidget& descendant);
+    /// Scrolls at once, and only as far as it takes to show the whole descendant, or its top when it is higher than
+    /// the view.
+    void bringIntoView(const QWidget& descendant);
     void scrollByPages(int pages);
 
     Action onPull;
+    /// Whether a control that gains the focus glides to the middle, or is only brought into view.
+    bool centresFocus = true;
 
 protected:
     void arrange() override;

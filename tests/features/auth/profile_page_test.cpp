@@ -2,6 +2,7 @@
 #include "core/appwrite/appwrite_session_token.h"
 #include "core/appwrite/client_factory.h"
 #include "core/settings/settings.h"
+#include "core/widget/scroll_panel.h"
 #include "features/auth/notifier/offers.h"
 #include "features/auth/notifier/user_sessions.h"
 #include "features/auth/notifier/user_subscription.h"
@@ -106,6 +107,48 @@ TEST_F(Profile, AnUnreadableSubscriptionOffersARetry) {
     world.shop.subscribe(world.annId);
     window.click(t.retry());
     window.waitFor(t.planPremium());
+}
+
+/// How far the middle of a control lies below the middle of the column that scrolls it.
+int belowTheMiddle(const QWidget& control) {
+    const QWidget* panel = control.parentWidget();
+    while (panel && !dynamic_cast<const ui::ScrollPanel*>(panel))
+        panel = panel->parentWidget();
+    return control.mapTo(panel, control.rect().center()).y() - panel->height() / 2;
+}
+
+TEST_F(Profile, OnlyItsOwnControlsGlideToTheMiddleAMomentAfterTheyGainTheFocus) {
+    app.openProfile();
+    window.resize(ui::minimumWindowSize);
+    // In the order that Arrow Down reaches them; whether the page glides them to the middle. The name's tile lies too
+    // near the end of the page to reach it.
+    const std::pair<QString, bool> controls[]{
+        {t.choosePlan(), true},
+        {t.sessionsTitle(), false},
+        {t.editName(), true},
+    };
+    for (const auto& [name, centred] : controls) {
+        SCOPED_TRACE(name.toStdString());
+        for (int presses = 0; presses < 20 && window.focused() != name; ++presses)
+            window.press(Qt::Key_Down);
+        ASSERT_EQ(window.focused(), name);
+        const QWidget& control = window.find(name);
+        EXPECT_EQ(control.visibleRegion().boundingRect(), control.rect()) << "brought into view at once";
+        const int before = belowTheMiddle(control);
+        EXPECT_GT(before, 8) << "only as far as it takes";
+        app.clock.advance(149ms);
+        settle();
+        EXPECT_EQ(belowTheMiddle(control), before);
+        app.clock.advance(1ms);
+        settle();
+        const int after = belowTheMiddle(control);
+        if (!centred)
+            EXPECT_EQ(after, before);
+        else if (name == t.choosePlan())
+            EXPECT_LE(std::abs(after), 1);
+        else
+            EXPECT_TRUE(after < before && after >= 0) << after;
+    }
 }
 
 TEST_F(Profile, ChangesTheName) {

@@ -1,3 +1,4 @@
+#include "async/jobs.h"
 #include "features/settings/data/microsoft_store_loopback.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/notifier/platform_settings_notifiers.h"
@@ -81,7 +82,7 @@ TEST_F(PlatformSettings, BothFamiliesInAnyCaseCountAsExempted) {
 TEST(PlatformSettingsOnLinux, WithoutTheWindowsToolsNothingIsExempted) {
     StoreContainer app;
     EXPECT_FALSE(await(isMicrosoftStoreLoopbackFixApplied(app)));
-    EXPECT_FALSE(await(applyMicrosoftStoreLoopbackFix(app)));
+    EXPECT_THROW(await(applyMicrosoftStoreLoopbackFix(app)), Error) << "no powershell to start";
 }
 #endif
 
@@ -111,20 +112,27 @@ TEST_F(PlatformSettings, ApplyingSucceedsOnlyWhenPowershellEndsWellAndTheExempti
     EXPECT_EQ(calls(checkTool), "[LoopbackExempt][-s]\n[LoopbackExempt][-s]\n") << "no check after a failed start";
 
     QFile::remove(powershell);
-    EXPECT_FALSE(await(applyMicrosoftStoreLoopbackFix(app))) << "powershell cannot be started";
+    EXPECT_THROW(await(applyMicrosoftStoreLoopbackFix(app)), Error) << "powershell cannot be started";
     EXPECT_EQ(calls(checkTool), "[LoopbackExempt][-s]\n[LoopbackExempt][-s]\n");
 }
 
-TEST_F(PlatformSettings, APowershellThatCannotStartIsToldAsAFailure) {
+TEST_F(PlatformSettings, APowershellThatCannotStartIsAnUncaughtErrorAndNoToast) {
+    QStringList uncaught;
+    const UnhandledErrorHandler previous =
+        setUnhandledErrorHandler([&](const QString&, const ErrorPtr& error) { uncaught.append(errorText(error)); });
     const QString title = t.settings.general.fixMicrosoftStore();
     reply(checkTool, storeOnly);
-    QFile::remove(powershell);
     openPage();
+    QFile::remove(powershell);
     window.click(title);
-    window.waitFor(t.settings.general.fixMicrosoftStoreFailure());
-    waitUntil([&] { return !app.read(microsoftStoreLoopbackFixProvider).isLoading(); });
+    waitUntil([&] { return !uncaught.isEmpty(); });
     settle();
+    setUnhandledErrorHandler(previous);
+    EXPECT_EQ(uncaught.size(), 1);
+    EXPECT_THAT(window.messages(), testing::IsEmpty());
     EXPECT_TRUE(window.shows(title)) << "still missing";
+    EXPECT_FALSE(app.read(microsoftStoreLoopbackFixProvider).isLoading()) << "not checked again";
+    EXPECT_EQ(calls(checkTool), "[LoopbackExempt][-s]\n") << "not checked again";
 }
 
 TEST_F(PlatformSettings, TheRecommendationShowsWhileAnExemptionIsMissing) {

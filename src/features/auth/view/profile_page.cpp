@@ -1,6 +1,7 @@
 #include "features/auth/view/profile_page.h"
 
 #include "core/appwrite/appwrite_error_text.h"
+#include "core/widget/focus.h"
 #include "core/widget/kit.h"
 #include "features/auth/model/account_dates.h"
 #include "features/auth/notifier/current_user.h"
@@ -12,6 +13,8 @@
 #include "features/auth/view/sessions_dialog.h"
 #include "features/auth/view/subscription_card.h"
 
+#include <QApplication>
+
 namespace zz {
 
 using namespace ui;
@@ -19,12 +22,18 @@ using namespace ui;
 namespace {
 
 constexpr char homePath[] = "/";
+/// So that the focus has settled, and a control that has just appeared has its place.
+constexpr Duration centringDelay = 150ms;
 
 Tile actionTile(Icon icon, const QString& title, Action action) {
     return tile(title, std::move(action)).icon(icon).maxLines(2).chevron();
 }
 
 } // namespace
+
+void ProfilePage::init() {
+    connect(qApp, &QApplication::focusChanged, this, [this] { scrollToFocused(); });
+}
 
 Node ProfilePage::build() {
     const auto& t = texts().account;
@@ -38,18 +47,23 @@ Node ProfilePage::build() {
 
     // So that the plans are on their way before their dialog opens.
     watch(availablePlansProvider);
-    return page(
-        NestedAppBar(t.pageTitle(),
-                     {iconButton(Icon::logout, t.logoutTooltip(), [this] { return handleLogout(); }).busy(leaving_)}),
-        {headline(user->name.isEmpty() ? t.userPlaceholder() : user->name).centered().maxLines(2),
-         when(!user->emailVerification, verificationCard()), view<SubscriptionCard>().enabled(!leaving_),
-         accountCard(*user), actionsCard(*user).enabled(!leaving_)});
+    return page(NestedAppBar(t.pageTitle(),
+                             {iconButton(Icon::logout, t.logoutTooltip(), [this] { return handleLogout(); })
+                                  .busy(leaving_)
+                                  .focus(logoutFocus_)}),
+                {headline(user->name.isEmpty() ? t.userPlaceholder() : user->name).centered().maxLines(2),
+                 when(!user->emailVerification, verificationCard()),
+                 view<SubscriptionCard>(refreshFocus_, planFocus_).enabled(!leaving_), accountCard(*user),
+                 actionsCard(*user).enabled(!leaving_)})
+        .focusOnlyInView();
 }
 
 Node ProfilePage::verificationCard() {
     const auto& t = texts().account;
     return card({row({glyph(Icon::markEmailUnread, Tone::warning), subheading(t.verifyEmail()).expanded()}),
-                 tonalButton(t.resendEmail(), [this] { return sendVerificationEmail(); }).icon(Icon::send),
+                 tonalButton(t.resendEmail(), [this] { return sendVerificationEmail(); })
+                     .icon(Icon::send)
+                     .focus(resendFocus_),
                  caption(t.checkSpamHint()).centered()})
         .border(Tone::warning);
 }
@@ -70,12 +84,35 @@ Node ProfilePage::actionsCard(const backend::User& user) {
         {actionTile(Icon::devices, t.sessionsTitle(), [this] { showSessionsDialog(this); })
              .subtitle(t.sessionsSubtitle())
              .trailing(when(sessions.hasValue(), [&] { return deviceCountBadge(sessions.value().size()); })),
-         line, actionTile(Icon::edit, t.editName(), [this, name = user.name] { showEditNameDialog(this, name); }), line,
-         actionTile(Icon::alternateEmail, t.changeEmail(), [this] { showChangeEmailDialog(this); }), line,
-         actionTile(Icon::lock, t.changePassword(), [this] { showChangePasswordDialog(this); }), line,
+         line,
+         actionTile(Icon::edit, t.editName(), [this, name = user.name] { showEditNameDialog(this, name); })
+             .focus(editNameFocus_),
+         line,
+         actionTile(Icon::alternateEmail, t.changeEmail(), [this] { showChangeEmailDialog(this); })
+             .focus(changeEmailFocus_),
+         line,
+         actionTile(Icon::lock, t.changePassword(), [this] { showChangePasswordDialog(this); })
+             .focus(changePasswordFocus_),
+         line,
          actionTile(Icon::deleteForever, t.deleteAccount(), [this] { return handleDeleteAccount(); })
              .subtitle(t.deleteAccountSubtitle())
              .tone(Tone::error)});
+}
+
+void ProfilePage::scrollToFocused() {
+    const FocusHandle* centred = nullptr;
+    for (const FocusHandle* handle : {&logoutFocus_, &resendFocus_, &refreshFocus_, &planFocus_, &editNameFocus_,
+                                      &changeEmailFocus_, &changePasswordFocus_}) {
+        if (handle->hasFocus())
+            centred = handle;
+    }
+    // A click leaves the control where the user clicked it.
+    if (!centred || !isMounted() || QApplication::mouseButtons() != Qt::NoButton)
+        return centring_.cancel();
+    centring_ = clock().after(centringDelay, [handle = *centred] {
+        if (handle.hasFocus())
+            centreFocused();
+    });
 }
 
 Task<> ProfilePage::sendVerificationEmail() {

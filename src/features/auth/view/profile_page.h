@@ -8,6 +8,7 @@ namespace zz {
 
 class ProfilePage : public ui::View {
 public:
+    void init() override;
     ui::Node build() override;
 
 private:
@@ -18,9 +19,21 @@ private:
     Task<> sendVerificationEmail();
     Task<> handleLogout();
     Task<> handleDeleteAccount();
+    /// Glides the control that has just gained the focus to the middle of the page, a moment later, when it is one of
+    /// those that the page centres. Any other is only brought into view.
+    void scrollToFocused();
 
     /// While a sign-out or deletion of this page runs. That one decides where the user goes next.
     ui::State<bool> leaving_{this};
+
+    ui::FocusHandle logoutFocus_;
+    ui::FocusHandle resendFocus_;
+    ui::FocusHandle refreshFocus_;
+    ui::FocusHandle planFocus_;
+    ui::FocusHandle editNameFocus_;
+    ui::FocusHandle changeEmailFocus_;
+    ui::FocusHandle changePasswordFocus_;
+    Timer centring_;
 };
 
 } // namespace zz

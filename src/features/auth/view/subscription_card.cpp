@@ -16,7 +16,8 @@ Node SubscriptionCard::build() {
     const auto& t = texts().account;
     return card({row({subheading(t.subscriptionTitle()).expanded(),
                       iconButton(Icon::refresh, t.refreshSubscriptionTooltip(), [this] { return refresh(); })
-                          .busy(refreshing_)}),
+                          .busy(refreshing_)
+                          .focus(refreshFocus_)}),
                  content()})
         .padding(gap::m, gap::s, gap::m, gap::m);
 }
@@ -64,7 +65,7 @@ Node SubscriptionCard::noSubscriptionContent() {
 }
 
 Node SubscriptionCard::actionButtons(const QString& mainText, Icon mainIcon) {
-    return row({filledButton(mainText, [this] { return buy(); }).icon(mainIcon).expanded(),
+    return row({filledButton(mainText, [this] { return buy(); }).icon(mainIcon).focus(planFocus_).expanded(),
                 outlinedButton(texts().premium.benefitsBtn(), [this] { showPremiumBenefitsDialog(this); })
                     .icon(Icon::autoAwesome)})
         .orColumn()

@@ -8,6 +8,11 @@ namespace zz::ui {
 
 class SubscriptionCard : public View {
 public:
+    /// For the page around it, which scrolls to these two when they gain the focus.
+    void setProps(FocusHandle refresh, FocusHandle plan) {
+        refreshFocus_ = std::move(refresh);
+        planFocus_ = std::move(plan);
+    }
     Node build() override;
 
 private:
@@ -21,6 +26,8 @@ private:
     Task<> buy();
 
     State<bool> refreshing_{this};
+    FocusHandle refreshFocus_;
+    FocusHandle planFocus_;
 };
 
 } // namespace zz::ui

@@ -60,15 +60,10 @@ Task<bool> isMicrosoftStoreLoopbackFixApplied(Scope scope) {
 }
 
 Task<bool> applyMicrosoftStoreLoopbackFix(Scope scope) {
-    const std::function<QString()> systemFolder = scope.read(systemToolsFolderProvider);
-    // A powershell that cannot be started has added nothing, as when the prompt was declined.
-    const Result<ProcessResult> applied = co_await attempt(runPowershell(systemFolder));
-    if (!applied) {
-        logger.warning("cannot start powershell to add the loopback exemptions", applied.error());
-        co_return false;
-    }
-    if (applied->exitCode != 0) {
-        logger.warning(QString("adding the loopback exemptions ended with code %1").arg(applied->exitCode));
+    // A powershell that cannot be started is no declined prompt: its error goes on to the caller, and no check runs.
+    const ProcessResult applied = co_await runPowershell(scope.read(systemToolsFolderProvider));
+    if (applied.exitCode != 0) {
+        logger.warning(QString("adding the loopback exemptions ended with code %1").arg(applied.exitCode));
         co_return false;
     }
     // A declined prompt or a cmd.exe that could not exempt may still end powershell with 0.

@@ -21,8 +21,8 @@ QString microsoftStoreLoopbackCommand();
 /// Whether both families are exempted. A tool that is missing or cannot run counts as no.
 Task<bool> isMicrosoftStoreLoopbackFixApplied(Scope scope);
 
-/// Asks for administrator rights and exempts both families. True only when that ended well and a new check finds both;
-/// false also when powershell cannot be started.
+/// Asks for administrator rights and exempts both families. True only when that ended well and a new check finds both.
+/// Fails when powershell cannot be started.
 Task<bool> applyMicrosoftStoreLoopbackFix(Scope scope);
 
 } // namespace zz

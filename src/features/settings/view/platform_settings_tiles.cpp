@@ -40,7 +40,8 @@ Node PlatformSettingsTiles::build() {
 }
 
 Task<> PlatformSettingsTiles::fixMicrosoftStore() {
-    // Ends here, with no toast, if the page is left meanwhile.
+    // Ends here, with no toast, if the page is left meanwhile. A powershell that cannot start fails the apply, which
+    // takes its error, without a toast, to the handler of uncaught errors.
     const bool applied = co_await notifier(microsoftStoreLoopbackFixProvider).apply();
     const auto& t = texts().settings.general;
     if (applied)
