@@ -92,9 +92,6 @@ public:
     /// Never fails.
     Task<> remove() const { return removeWith(*this); }
 
-    /// Whether `write` would take the value, as far as the validator can tell.
-    bool accepts(const T& value) const { return isValid(value); }
-
 private:
     // The coroutines own a copy of the entry, so that a temporary one can be written through.
     static Task<bool> writeWith(PreferencesEntry entry, T value) {

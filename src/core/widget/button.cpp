@@ -196,7 +196,7 @@ Button choiceChip(QString text, bool selected, Action onPressed) {
         {.look = Button::Look::chip, .text = std::move(text), .onPressed = std::move(onPressed), .selected = selected});
 }
 
-bool pressDefaultButton(QWidget& scope) {
+bool focusDefaultButton(QWidget& scope) {
     ButtonWidget* found = nullptr;
     for (QWidget* child : scope.findChildren<QWidget*>()) {
         auto* button = dynamic_cast<ButtonWidget*>(child);
@@ -205,9 +205,10 @@ bool pressDefaultButton(QWidget& scope) {
         if (std::exchange(found, button))
             return false;
     }
-    if (found && found->isPressable())
-        found->click();
-    return found != nullptr;
+    if (!found || !found->isEnabled())
+        return false;
+    found->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 Node IconButton::toNode() const {

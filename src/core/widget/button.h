@@ -42,9 +42,9 @@ Button outlinedButton(QString text, Action onPressed);
 Button textButton(QString text, Action onPressed);
 Button choiceChip(QString text, bool selected, Action onPressed);
 
-/// Presses the one filled button that shows in `scope`, as Enter in a dialog's last field does. False when there is
-/// none, or more than one; true, without a press, while it is busy or disabled.
-bool pressDefaultButton(QWidget& scope);
+/// Moves the focus to the one filled button that shows in `scope`, as Enter in a dialog's last field does; it does not
+/// press it. False when there is none, more than one, or it is disabled.
+bool focusDefaultButton(QWidget& scope);
 
 class IconButton : public Element<IconButton> {
 public:

@@ -15,27 +15,30 @@ bool onKeyboard = false;
 
 struct Stop {
     QWidget* widget;
+    int order;
+    size_t position;
 };
 
-/// In reading order.
-void collect(QWidget& widget, std::vector<Stop>& stops) {
+void collect(QWidget& widget, int order, std::vector<Stop>& stops) {
     if (widget.isHidden() || !widget.isEnabled())
         return;
-    stops.push_back({&widget});
+    stops.push_back({&widget, order, stops.size()});
     if (const auto* container = dynamic_cast<const Composite*>(&widget)) {
         for (const Composite::Item& item : container->items())
-            collect(*item.widget, stops);
+            collect(*item.widget, item.traits.focusOrder != 0 ? item.traits.focusOrder : order, stops);
         return;
     }
     for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow())
-            collect(*child, stops);
+            collect(*child, order, stops);
     }
 }
 
-std::vector<Stop> stopsIn(QWidget& scope) {
+/// In reading order, and within it by the order that nodes ask for.
+std::vector<Stop> sortedStops(QWidget& scope) {
     std::vector<Stop> stops;
-    collect(scope, stops);
+    collect(scope, 0, stops);
+    std::ranges::sort(stops, {}, [](const Stop& stop) { return std::pair(stop.order, stop.position); });
     return stops;
 }
 
@@ -89,7 +92,7 @@ void parkFocus(QWidget& widget) {
 
 std::vector<QWidget*> focusChain(QWidget& scope) {
     std::vector<QWidget*> chain;
-    for (const Stop& stop : stopsIn(scope)) {
+    for (const Stop& stop : sortedStops(scope)) {
         if (isTabStop(stop))
             chain.push_back(stop.widget);
     }
@@ -105,7 +108,7 @@ void centreFocused() {
 }
 
 bool moveFocus(QWidget& scope, bool forward) {
-    std::vector<Stop> stops = stopsIn(scope);
+    std::vector<Stop> stops = sortedStops(scope);
     if (!forward)
         std::ranges::reverse(stops);
     const auto current = std::ranges::find(stops, scope.window()->focusWidget(), &Stop::widget);

@@ -40,6 +40,7 @@ struct Traits {
     int width = 0;
     int height = 0;
     int maxWidth = 0;
+    int focusOrder = 0;
     bool enabled = true;
     bool autofocus = false;
 };
@@ -60,6 +61,8 @@ public:
     /// Takes the focus when it first appears.
     Self& autofocus(bool autofocus = true) { return set(traits.autofocus, autofocus); }
     Self& focus(const FocusHandle& handle) { return set(traits.focus, handle); }
+    /// The focus visits lower numbers first (0 unless given), and equal ones in reading order.
+    Self& focusOrder(int order) { return set(traits.focusOrder, order); }
 
     Traits traits;
 

@@ -17,22 +17,6 @@ template <class T, class P> Action resetOf(Scope scope, const PreferenceProvider
     return [scope, preference] { return scope.notifier(*preference).reset(); };
 }
 
-/// `parse`, which also refuses what the preference would not store, so that the dialog can say so.
-template <class T, class P>
-std::function<std::optional<T>(const QString&)> storableOf(Scope scope, const PreferenceProvider<T, P>* preference,
-                                                           std::function<std::optional<T>(const QString&)> parse) {
-    return [=](const QString& text) -> std::optional<T> {
-        std::optional<T> value;
-        if (parse)
-            value = parse(text);
-        else if constexpr (std::is_same_v<T, QString>)
-            value = text;
-        if (value && !scope.notifier(*preference).entry().accepts(*value))
-            return std::nullopt;
-        return value;
-    };
-}
-
 /// Not a member of the row, so that leaving the page does not cut the write and what follows it short.
 template <class T, class P>
 Task<> storeChoice(Scope scope, const PreferenceProvider<T, P>* preference, T value,
@@ -55,8 +39,6 @@ template <class T> struct ValueRow {
     Icon icon = Icon::none;
     std::function<bool(const QString&)> validator;
     std::function<std::optional<T>(const QString&)> parse;
-    /// Said in the dialog when it refuses what was typed.
-    QString refusal;
     bool digitsOnly = false;
 };
 
@@ -77,10 +59,9 @@ private:
         const std::optional<T> value =
             co_await SettingsInputDialog<T>::show(this, {.title = row_.title,
                                                          .initialValue = read(*preference_),
-                                                         .parse = detail::storableOf(scope(), preference_, row_.parse),
+                                                         .parse = row_.parse,
                                                          .validator = row_.validator,
                                                          .reset = detail::resetOf(scope(), preference_),
-                                                         .refusal = row_.refusal,
                                                          .digitsOnly = row_.digitsOnly});
         if (value)
             detach(detail::storeChoice<T, P>(scope(), preference_, *value, {}), "storing a preference");

@@ -42,13 +42,11 @@ template <class T> struct SettingsInput {
     /// Asked first, with the text exactly as typed.
     std::function<bool(const QString&)> validator;
     Action reset;
-    /// Said under the field when OK meets a text that the validator or the parse function refuses.
-    QString refusal;
     bool digitsOnly = false;
 };
 
-/// One value typed as text. A tap outside, Escape and CANCEL close it without a value. An OK, or Enter in the field,
-/// on a text that the validator or the parse function refuses says so under the field, and the dialog stays.
+/// One value typed as text. A tap outside, Escape and CANCEL close it without a value, and so does an OK on a text
+/// that the validator or the parse function refuses. Enter in the field moves on to OK.
 template <class T> class SettingsInputDialog final : public Dialog<T> {
 public:
     explicit SettingsInputDialog(SettingsInput<T> input)
@@ -60,23 +58,20 @@ public:
 
     Node build() override {
         const SettingsButtonLabels labels = settingsButtonLabels(this->texts());
+        // The focus goes from the field to OK, CANCEL and RESET, the reverse of the buttons' order on screen, so that
+        // what keeps the typed value comes first and what throws it away last.
         return alertDialog(input_.title)
-            .body({CustomTextFormField(field_, input_.title)
-                       .digitsOnly(input_.digitsOnly)
-                       .error(refused_ ? refusalText() : QString())
-                       .onChanged([this](const QString&) { refused_ = false; })
-                       .autofocus()})
-            .actions({textButton(labels.reset, [this] { reset(); }),
-                      textButton(labels.cancel, [this] { this->dismiss(); }),
-                      filledButton(labels.ok, [this] { confirm(); })});
+            .body({CustomTextFormField(field_, input_.title).digitsOnly(input_.digitsOnly).autofocus().focusOrder(1)})
+            .actions({textButton(labels.reset, [this] { reset(); }).focusOrder(4),
+                      textButton(labels.cancel, [this] { this->dismiss(); }).focusOrder(3),
+                      filledButton(labels.ok, [this] { confirm(); }).focusOrder(2)});
     }
 
 private:
     void confirm() {
         if (std::optional<T> value = accepted(field_.text()))
             return this->close(std::move(*value));
-        refused_ = true;
-        field_.focusAndSelect();
+        this->dismiss();
     }
 
     std::optional<T> accepted(const QString& text) const {
@@ -90,10 +85,6 @@ private:
             return std::nullopt;
     }
 
-    QString refusalText() const {
-        return input_.refusal.isEmpty() ? this->texts().config.refusedValue() : input_.refusal;
-    }
-
     void reset() {
         input_.reset();
         this->dismiss();
@@ -101,7 +92,6 @@ private:
 
     SettingsInput<T> input_;
     TextInput field_;
-    State<bool> refused_{this};
 };
 
 template <class T> struct SettingsPicker {

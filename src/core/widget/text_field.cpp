@@ -158,9 +158,13 @@ protected:
             return false;
         if (key.isAutoRepeat())
             return true;
-        if (props_.onSubmitted)
+        if (props_.onSubmitted) {
             props_.onSubmitted();
-        else if (!submitDialog())
+            return true;
+        }
+        // The focus moves by a key, so its ring shows where it went.
+        setKeyboardInUse(true);
+        if (!focusDialogButton())
             focusNextChild();
         return true;
     }
@@ -237,8 +241,9 @@ private:
         return true;
     }
 
-    /// Enter in a dialog's last field is its OK, as in the dialogs of Windows; in an earlier one it moves on.
-    bool submitDialog() {
+    /// Enter in a dialog's last field moves on to its filled button, never past it to the next field nor through it:
+    /// a second Enter presses it. In an earlier field, Enter moves on to the next.
+    bool focusDialogButton() {
         QWidget* dialog = AppHost::of(*this)->topModal();
         if (!dialog || !dialog->isAncestorOf(this))
             return false;
@@ -249,7 +254,7 @@ private:
         };
         if (self != chain.end() && std::any_of(self + 1, chain.end(), isEditor))
             return false;
-        return pressDefaultButton(*dialog);
+        return focusDefaultButton(*dialog);
     }
 
     void edited(const QString& text) {

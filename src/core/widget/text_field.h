@@ -68,8 +68,8 @@ public:
     TextField& ltr() { return set(props_.leftToRight, true); }
     /// The view is rebuilt after every edit, with or without this.
     TextField& onChanged(Handler<QString> handler) { return set(props_.onChanged, std::move(handler)); }
-    /// Runs on Enter. Without it, Enter moves the focus on; in the last field of a dialog it presses the dialog's
-    /// filled button.
+    /// Runs on Enter. Without it, Enter moves the focus on; in the last field of a dialog it moves it to the dialog's
+    /// filled button, which it never presses.
     TextField& onSubmitted(Action action) { return set(props_.onSubmitted, std::move(action)); }
 
     Node toNode() const;

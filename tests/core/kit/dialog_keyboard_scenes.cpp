@@ -23,6 +23,7 @@ ZZ_SCENE(kitKeyboard) {
     const Translations& t = window.t();
     const SettingsButtonLabels labels = settingsButtonLabels(t);
     const QString port = t.config.mixedPort();
+    int resets = 0;
     std::optional<Task<std::optional<int>>> asked;
     const auto ask = [&] {
         asked.emplace(SettingsInputDialog<int>::show(
@@ -32,8 +33,7 @@ ZZ_SCENE(kitKeyboard) {
                                 const int number = text.toInt();
                                 return number >= 1 && number <= mostPort ? std::optional(number) : std::nullopt;
                             },
-                            .reset = [] {},
-                            .refusal = t.config.refusedPort(),
+                            .reset = [&resets] { ++resets; },
                             .digitsOnly = true}));
     };
     window.show(column({filledButton("Ports", ask).autofocus()}));
@@ -46,33 +46,53 @@ ZZ_SCENE(kitKeyboard) {
             window.snapshot(name);
             window.host().setThemeMode(theme);
         };
+        // The field, then the buttons from the one that keeps the value to the one that throws it away, whichever
+        // way the text runs; on screen they stand the other way round.
         window.press(Qt::Key_Return);
         EXPECT_EQ(window.focused(), port);
-        EXPECT_THAT(window.tabAround(), ElementsAre(labels.reset, labels.cancel, labels.ok));
-        window.press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_THAT(window.tabAround(TestWindow::TabOrder::own), ElementsAre(labels.ok, labels.cancel, labels.reset));
+        EXPECT_THAT(window.tabAround(TestWindow::TabOrder::own, true),
+                    ElementsAre(labels.reset, labels.cancel, labels.ok));
+        window.press(Qt::Key_Tab);
         EXPECT_EQ(window.focused(), labels.ok);
         window.expectFocusRing();
-        window.press(Qt::Key_Tab, Qt::ShiftModifier);
+        window.press(Qt::Key_Tab);
         EXPECT_EQ(window.focused(), labels.cancel);
         window.expectFocusRing();
         snapshot("kit-keyboard-focus");
 
-        // Enter in the field is OK: a refused value is said, and selected for the next try.
-        window.press(Qt::Key_Tab);
-        window.press(Qt::Key_Tab);
-        window.type("99999");
-        window.press(Qt::Key_Return);
-        EXPECT_TRUE(window.hasModal());
-        EXPECT_TRUE(window.shows(t.config.refusedPort()));
+        // Tab and Enter keep what was typed.
+        window.press(Qt::Key_Tab, Qt::ShiftModifier);
+        window.press(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(window.focused(), port);
-        EXPECT_EQ(window.selection(), "99999");
-        snapshot("kit-keyboard-refused");
         window.type("8080");
-        EXPECT_FALSE(window.shows(t.config.refusedPort())) << "gone with the next edit";
+        window.press(Qt::Key_Tab);
         window.press(Qt::Key_Return);
         EXPECT_FALSE(window.hasModal());
         EXPECT_THAT(await(*asked), Optional(8080));
         EXPECT_EQ(window.focused(), "Ports");
+
+        // Enter in the field only moves on to OK; OK on a refused value closes without one, and says nothing.
+        window.press(Qt::Key_Return);
+        window.press(Qt::Key_A, Qt::ControlModifier);
+        window.type("99999");
+        window.press(Qt::Key_Return);
+        EXPECT_TRUE(window.hasModal());
+        EXPECT_EQ(window.focused(), labels.ok);
+        snapshot("kit-keyboard-enter");
+        window.press(Qt::Key_Return);
+        EXPECT_FALSE(window.hasModal());
+        EXPECT_EQ(await(*asked), std::nullopt);
+        EXPECT_TRUE(window.messages().isEmpty());
+        EXPECT_EQ(resets, 0);
+
+        // Back from the field is RESET.
+        window.press(Qt::Key_Return);
+        window.press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(window.focused(), labels.reset);
+        window.press(Qt::Key_Space);
+        EXPECT_EQ(await(*asked), std::nullopt);
+        EXPECT_EQ(std::exchange(resets, 0), 1);
 
         window.press(Qt::Key_Return);
         window.press(Qt::Key_Escape);

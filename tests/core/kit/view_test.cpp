@@ -80,9 +80,9 @@ TEST_F(ViewTest, TheKeyboardVisitsUsableControlsInReadingOrderAndScrollsToThem) 
     const TextInput input;
     const auto button = [&](const QString& name) { return filledButton(name, [&pressed, name] { pressed += name; }); };
     show([&](View& view) {
-        return page({}, {when(view.watch(countProvider) > 0, button("late")), textField(input, "secret").password(),
-                         button("off").enabled(false), tile("inert"), button("busy").busy(true), space(2000),
-                         button("far")});
+        return page({}, {button("last").focusOrder(1), when(view.watch(countProvider) > 0, button("late")),
+                         textField(input, "secret").password(), button("off").enabled(false), tile("inert"),
+                         button("busy").busy(true), space(2000), button("far")});
     });
     app.set(countProvider, 1);
     QStringList visited;
@@ -95,7 +95,7 @@ TEST_F(ViewTest, TheKeyboardVisitsUsableControlsInReadingOrderAndScrollsToThem) 
 
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter})
         window.press(key);
-    EXPECT_THAT(pressed, ElementsAre("far", "late"));
+    EXPECT_THAT(pressed, ElementsAre("far", "last"));
 }
 
 TEST_F(ViewTest, ASecondEnterDoesNotPressTheNeighbourOfAControlThatWent) {

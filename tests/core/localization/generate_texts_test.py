@@ -137,16 +137,16 @@ class TranslationsTest(unittest.TestCase):
         enum = re.search(r"enum class AppLocale[^{]*\{([^}]*)\}", header)[1]
         self.assertEqual(tuple(re.findall(r"\w+", enum)), LOCALES)
 
-    def test_the_schema_holds_the_715_keys_by_kind_and_group(self):
+    def test_the_schema_holds_the_712_keys_by_kind_and_group(self):
         schema = json.loads((ROOT / "assets/translations/schema.json").read_text(encoding="utf-8"))
-        self.assertEqual(len(schema), 715)
+        self.assertEqual(len(schema), 712)
         self.assertEqual(Counter(entry["kind"] for entry in schema.values()),
-                         {"plain": 686, "arguments": 26, "rich": 2, "linked": 1})
+                         {"plain": 683, "arguments": 26, "rich": 2, "linked": 1})
         groups = Counter(key.split(".")[0] for key in schema)
         self.assertEqual(list(groups.items()), [
             ("general", 28), ("nav", 5), ("server", 1), ("proxy", 6), ("intro", 2), ("home", 3), ("stats", 10),
             ("profile", 61), ("proxies", 22), ("logs", 8), ("settings", 113), ("about", 11), ("appUpdate", 22),
-            ("tray", 9), ("failure", 31), ("connection", 12), ("config", 83), ("auth", 56), ("errors", 8),
+            ("tray", 9), ("failure", 31), ("connection", 12), ("config", 80), ("auth", 56), ("errors", 8),
             ("premium", 21), ("account", 105), ("support", 27), ("notices", 12), ("bootstrap", 59)])
         self.assertEqual(list(dict.fromkeys(key.split(".")[0] for key in schema)), list(groups))
 

@@ -49,10 +49,15 @@ ZZ_SCENE(accountKeyboard) {
     window.press(Qt::Key_Escape);
     EXPECT_EQ(app.user()->name, "Ann");
 
-    // Enter in the only field saves it.
+    // Enter in the only field moves on to the save button, and Enter there saves.
     window.click(t.editName());
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type("Anna");
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(window.focused(), t.save());
+    window.expectFocusRing();
+    window.snapshot("account-edit-name-enter");
+    EXPECT_EQ(app.user()->name, "Ann");
     window.press(Qt::Key_Return);
     waitUntil([&] { return !window.hasModal(); });
     window.waitFor("Anna");

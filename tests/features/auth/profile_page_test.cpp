@@ -157,6 +157,8 @@ TEST_F(Profile, ChangesTheName) {
     EXPECT_EQ(window.valueOf(t.newName()), "Ann");
     window.fill(t.newName(), " Anna ");
     window.press(Qt::Key_Return);
+    EXPECT_EQ(window.focused(), t.save());
+    window.press(Qt::Key_Return);
     waitUntilClosed();
     EXPECT_TRUE(window.shows("Anna"));
 
@@ -165,6 +167,50 @@ TEST_F(Profile, ChangesTheName) {
     window.click(t.save());
     waitUntilClosed();
     EXPECT_TRUE(window.shows("Anna"));
+}
+
+// Enter in a field moves on, and from the last one to the dialog's filled button, which alone acts.
+TEST_F(Profile, EnterInAnEditDialogMovesOnAndOnlyItsButtonActs) {
+    struct Edit {
+        QString tile;
+        std::vector<std::pair<QString, QString>> fields;
+        QString button;
+        QString path;
+    };
+    const QString password = "a new password";
+    const std::vector<Edit> edits{
+        {t.editName(), {{t.newName(), "Anna"}}, t.save(), "/v1/account/name"},
+        {t.changePassword(),
+         {{t.currentPassword(), testPassword}, {t.newPassword(), password}},
+         t.change(),
+         "/v1/account/password"},
+        {t.changeEmail(),
+         {{t.newEmail(), "anna@example.test"}, {t.currentPassword(), password}},
+         t.change(),
+         "/v1/account/email"},
+    };
+    app.openProfile();
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.tile.toStdString());
+        window.click(edit.tile);
+        for (const auto& [field, text] : edit.fields) {
+            EXPECT_EQ(window.focused(), field);
+            window.press(Qt::Key_A, Qt::ControlModifier);
+            window.type(text);
+            window.press(Qt::Key_Return);
+        }
+        EXPECT_EQ(window.focused(), edit.button);
+        settleBackground();
+        EXPECT_TRUE(window.hasModal());
+        EXPECT_TRUE(app.server().requests("PATCH", edit.path).isEmpty());
+        window.press(Qt::Key_Return);
+        waitUntilClosed();
+        EXPECT_EQ(app.server().requests("PATCH", edit.path).size(), 1);
+    }
+    EXPECT_EQ(window.takeMessage(), t.emailChangedMsg());
+    EXPECT_EQ(world.ann().name, "Anna");
+    EXPECT_EQ(world.ann().password, password);
+    EXPECT_EQ(app.user()->email, "anna@example.test");
 }
 
 TEST_F(Profile, AFailedPasswordChangeKeepsTheDialogAndTheSubscription) {

@@ -127,8 +127,8 @@ TEST_F(SettingsPage, APortIsStoredOnlyWhenItIsOne) {
     const QString port = t.config.mixedPort();
     for (const QString refused : {"0", "65536", "08080", ""}) {
         enter(port, refused);
-        EXPECT_TRUE(window.shows(t.config.refusedPort())) << refused.toStdString();
-        window.press(Qt::Key_Escape);
+        EXPECT_FALSE(window.hasModal()) << refused.toStdString();
+        EXPECT_TRUE(window.messages().isEmpty()) << refused.toStdString();
         EXPECT_EQ(stored("mixed-port"), std::nullopt) << refused.toStdString();
     }
     window.click(port);
@@ -148,7 +148,7 @@ TEST_F(SettingsPage, APortIsStoredOnlyWhenItIsOne) {
 TEST_F(SettingsPage, ANewRegionBringsItsOwnResolverAndTheSameRegionChangesNothing) {
     enter(t.config.directDnsAddress(), "9.9.9.9");
     enter(t.config.directDnsAddress(), " ");
-    window.press(Qt::Key_Escape);
+    EXPECT_FALSE(window.hasModal());
     EXPECT_THAT(stored("direct-dns-address"), Optional(PreferenceValue("9.9.9.9"))) << "a blank one is refused";
 
     window.click(t.settings.general.region());

@@ -1,6 +1,7 @@
 #include "about_screen.h"
 #include "core/preferences/general_preferences.h"
 #include "core/preferences/per_app_proxy_list.h"
+#include "core/widget/settings_dialogs.h"
 #include "features/config_option/view/per_app_proxy_page.h"
 #include "features/config_option/view/vpn_exceptions_page.h"
 #include "features/config_option/vpn_exceptions.h"
@@ -39,29 +40,48 @@ ZZ_SCENE(settingsKeyboard) {
     window.showPage(ui::view<SettingsOverviewPage>(), "/settings");
     window.press(Qt::Key_Tab);
 
-    // What a dialog refuses is said in it, selected for the next try.
-    const auto refuse = [&](const QString& row, const QString& text, const QString& refusal) {
+    const ui::SettingsButtonLabels labels = ui::settingsButtonLabels(t);
+
+    // Enter in the field moves on to OK, and OK on what the row refuses closes the dialog, storing and saying nothing.
+    const auto refuse = [&](const QString& row, const QString& text) {
+        SCOPED_TRACE(row.toStdString());
         window.click(row);
         window.press(Qt::Key_A, Qt::ControlModifier);
         window.type(text);
         window.press(Qt::Key_Return);
-        EXPECT_TRUE(window.hasModal()) << row.toStdString();
-        EXPECT_TRUE(window.shows(refusal)) << row.toStdString();
-        EXPECT_EQ(window.selection(), text);
+        EXPECT_TRUE(window.hasModal());
+        EXPECT_EQ(window.focused(), labels.ok);
+        window.expectFocusRing();
+        if (row == t.config.localDnsPort())
+            window.snapshot("settings-port-enter");
+        window.press(Qt::Key_Return);
+        settleBackground();
+        EXPECT_FALSE(window.hasModal());
+        EXPECT_TRUE(window.messages().isEmpty());
     };
-    refuse(t.config.localDnsPort(), "99999", t.config.refusedPort());
-    window.snapshot("settings-port-refused");
-    window.type("5353");
-    window.press(Qt::Key_Return);
-    EXPECT_FALSE(window.hasModal());
-    EXPECT_THAT(screen.stored("local-dns-port"), testing::Optional(PreferenceValue(qint64(5353))));
-
-    refuse(t.config.connectionTestUrl(), "probe.example.test", t.config.refusedUrl());
-    window.press(Qt::Key_Escape);
-    refuse(t.config.directDnsAddress(), " ", t.config.refusedValue());
-    window.press(Qt::Key_Escape);
+    refuse(t.config.localDnsPort(), "99999");
+    refuse(t.config.connectionTestUrl(), "probe.example.test");
+    refuse(t.config.directDnsAddress(), " ");
+    EXPECT_EQ(screen.stored("local-dns-port"), std::nullopt);
     EXPECT_EQ(screen.stored("connection-test-url"), std::nullopt);
     EXPECT_EQ(screen.stored("direct-dns-address"), std::nullopt);
+
+    // Tab from the field is OK, Shift+Tab is RESET.
+    window.click(t.config.localDnsPort());
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type("5353");
+    window.press(Qt::Key_Tab);
+    window.press(Qt::Key_Return);
+    settleBackground();
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_THAT(screen.stored("local-dns-port"), testing::Optional(PreferenceValue(qint64(5353))));
+    window.click(t.config.localDnsPort());
+    window.press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window.focused(), labels.reset);
+    window.press(Qt::Key_Return);
+    settleBackground();
+    EXPECT_FALSE(window.hasModal());
+    EXPECT_EQ(screen.stored("local-dns-port"), std::nullopt);
 
     // What cannot be undone opens on the way out of it.
     for (const QString& asking : {t.settings.clearAll.title(), t.settings.resetAll.tooltip()}) {

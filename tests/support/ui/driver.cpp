@@ -170,7 +170,7 @@ QString Driver::selection() const {
     return line ? line->selectedText() : QString();
 }
 
-QStringList Driver::tabAround() const {
+QStringList Driver::tabAround(TabOrder order, bool backward) const {
     settle();
     QWidget* const start = host_.window()->focusWidget();
     const auto placeOf = [this](const QWidget* widget) {
@@ -178,12 +178,13 @@ QStringList Driver::tabAround() const {
     };
     QStringList names;
     for (QWidget* previous = start;;) {
-        press(Qt::Key_Tab);
+        press(Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
         QWidget* next = host_.window()->focusWidget();
         if (!next || next == start || names.size() > 100)
             break;
         names.append(next->accessibleName());
-        if (previous != start && !readsAfter(placeOf(previous), placeOf(next), host_.isRightToLeft()))
+        if (order == TabOrder::reading && !backward && previous != start &&
+            !readsAfter(placeOf(previous), placeOf(next), host_.isRightToLeft()))
             ADD_FAILURE() << "Tab goes back from \"" << previous->accessibleName().toStdString() << "\" to \""
                           << next->accessibleName().toStdString() << "\"";
         previous = next;

@@ -43,9 +43,12 @@ public:
     QString focused() const;
     /// What is selected in the field that has the focus.
     QString selection() const;
-    /// Presses Tab until the focus is back where it was and gives the names of the controls on the way. Fails the test
-    /// for each step back against the reading order, which right-to-left languages mirror.
-    QStringList tabAround() const;
+    /// Whether `tabAround` holds Tab to the reading order, or lets the screen keep an order of its own.
+    enum class TabOrder { reading, own };
+    /// Presses Tab, or Shift+Tab when `backward`, until the focus is back where it was and gives the names of the
+    /// controls on the way. In the reading order, fails the test for each step back against it, which right-to-left
+    /// languages mirror.
+    QStringList tabAround(TabOrder order = TabOrder::reading, bool backward = false) const;
     /// Fails the test unless the focused button shows a ring that stands out, by 3:1, both from what lies around the
     /// button and from its inside.
     void expectFocusRing() const;

@@ -32,12 +32,11 @@ std::optional<int> parsePort(const QString& text) {
     return number && std::in_range<int>(*number) ? std::optional<int>(int(*number)) : std::nullopt;
 }
 
-Node portRow(const PreferenceProvider<int>& port, QString title, const Translations& t) {
+Node portRow(const PreferenceProvider<int>& port, QString title) {
     return valuePreferenceWidget(port, ValueRow<int>{.title = std::move(title),
                                                      .icon = Icon::settingsEthernet,
                                                      .validator = isPort,
                                                      .parse = parsePort,
-                                                     .refusal = t.config.refusedPort(),
                                                      .digitsOnly = true});
 }
 
@@ -66,9 +65,8 @@ Node AdvancedSettingTiles::build() {
     });
 
     const Node misc = tileCard({
-        valuePreferenceWidget(ConfigOptions::connectionTestUrl, ValueRow<QString>{.title = t.config.connectionTestUrl(),
-                                                                                  .icon = Icon::link,
-                                                                                  .refusal = t.config.refusedUrl()}),
+        valuePreferenceWidget(ConfigOptions::connectionTestUrl,
+                              ValueRow<QString>{.title = t.config.connectionTestUrl(), .icon = Icon::link}),
         line,
         urlTestIntervalTile(),
     });
@@ -89,11 +87,11 @@ Node AdvancedSettingTiles::build() {
                                    .choices = {tunImplementations.begin(), tunImplementations.end()},
                                    .present = [](TunImplementation implementation) { return keyOf(implementation); }}),
         line,
-        portRow(ConfigOptions::mixedPort, t.config.mixedPort(), t),
+        portRow(ConfigOptions::mixedPort, t.config.mixedPort()),
         line,
-        portRow(ConfigOptions::tproxyPort, t.config.tproxyPort(), t),
+        portRow(ConfigOptions::tproxyPort, t.config.tproxyPort()),
         line,
-        portRow(ConfigOptions::localDnsPort, t.config.localDnsPort(), t),
+        portRow(ConfigOptions::localDnsPort, t.config.localDnsPort()),
     });
 
     return column({core, SettingsSection(t.config.section.misc()), misc, SettingsDivider(),
