@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "base/store_gate.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,12 +72,21 @@ void writeFlushed(const QString& path, OutputFile::Mode mode, QByteArrayView con
 
 } // namespace
 
-void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access, RefusedRename refused) {
+void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access, RefusedRename refused,
+                         const StoreGate* gate) {
+    const auto requireOpen = [gate] {
+        if (gate)
+            gate->requireOpen();
+    };
     const QString temporary = temporaryNameOf(path);
+    // Not even the folders come back once the store is closed.
+    requireOpen();
     createFolders(QFileInfo(path).absolutePath());
     removeFile(temporary); // A leftover would keep its own access rights, and a planted link would be followed.
     try {
         writeFlushed(temporary, OutputFile::Mode::createNew, content, access);
+        // Writing may have taken long enough for a wipe to begin and delete the file's folder.
+        requireOpen();
         try {
             replaceFile(temporary, path);
         } catch (const FileSystemException&) {
@@ -90,7 +101,7 @@ void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess
             writeFlushed(path, OutputFile::Mode::truncate, content, access);
             QFile::remove(temporary);
         }
-    } catch (const FileSystemException&) {
+    } catch (...) {
         QFile::remove(temporary);
         throw;
     }

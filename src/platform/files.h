@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace zz {
+class StoreGate;
+}
+
 namespace zz::platform {
 
 class FileSystemException : public SystemException {
@@ -50,9 +54,10 @@ enum class RefusedRename {
 
 /// The one way to save a file. Creates missing folders, writes the temporary file, flushes it to the disk and renames
 /// it over `path`: after a failure, a kill or a power cut the file is either old or new. Writes to one path must not
-/// overlap.
+/// overlap. A store's file passes its `gate` before anything is created, and again just before it is put in place; a
+/// closed gate fails the write with `StoreClosedException`, and leaves neither a folder nor the temporary file.
 void writeFileAtomically(const QString& path, QByteArrayView content, FileAccess access = FileAccess::inherited,
-                         RefusedRename refused = RefusedRename::fail);
+                         RefusedRename refused = RefusedRename::fail, const StoreGate* gate = nullptr);
 
 /// Renames in one step, replacing a file at `to`.
 void replaceFile(const QString& from, const QString& to);

@@ -10,12 +10,26 @@ namespace zz {
 
 using auth::AuthEntries;
 
-EncryptedCookieStorage::EncryptedCookieStorage(QString folder, QByteArrayView masterKey)
-    : entries_(std::move(folder), masterKey),
-      gate_("auth storage", [](const QString& warning) { Logger("authStorage").warning(warning); }) {}
+EncryptedCookieStorage::EncryptedCookieStorage(QString folder, QByteArrayView masterKey,
+                                               std::shared_ptr<StoreGate> gate)
+    : gate_(gate ? std::move(gate)
+                 : std::make_shared<StoreGate>("auth storage",
+                                               [](const QString& warning) { Logger("authStorage").warning(warning); })),
+      entries_(std::move(folder), masterKey, gate_) {}
 
 template <class F> auto EncryptedCookieStorage::enqueue(F operation) {
     return queue_.add([entries = entries_, operation] { return runInBackground([=] { return operation(entries); }); });
+}
+
+template <class F> Task<> EncryptedCookieStorage::enqueueChange(QString what, F operation) {
+    if (const ErrorPtr refused = gate_->refusal(what))
+        return failed(refused);
+    return queue_.add([gate = gate_, what, entries = entries_, operation]() -> Task<> {
+        // The storage may have been closed while this waited for its turn.
+        if (const ErrorPtr refused = gate->refusal(what))
+            return failed(refused);
+        return runInBackground([=] { operation(entries); });
+    });
 }
 
 Task<> EncryptedCookieStorage::flush() {
@@ -23,14 +37,13 @@ Task<> EncryptedCookieStorage::flush() {
 }
 
 Task<> EncryptedCookieStorage::close() {
-    gate_.close();
+    gate_->close();
     return flush();
 }
 
 Task<> EncryptedCookieStorage::init() {
-    if (const ErrorPtr refused = gate_.refusal("to create its folder"))
-        return failed(refused);
-    return enqueue([](const AuthEntries& entries) { platform::createFolders(entries.folder()); });
+    return enqueueChange("to create its folder",
+                         [](const AuthEntries& entries) { platform::createFolders(entries.folder()); });
 }
 
 Task<std::optional<QString>> EncryptedCookieStorage::read(QString key) {
@@ -38,15 +51,15 @@ Task<std::optional<QString>> EncryptedCookieStorage::read(QString key) {
 }
 
 Task<> EncryptedCookieStorage::write(QString key, QString value) {
-    if (const ErrorPtr refused = gate_.refusal("a write of an entry"))
-        return failed(refused);
-    return enqueue([key, value](const AuthEntries& entries) { entries.write(key, value); });
+    return enqueueChange("a write of an entry",
+                         [key, value](const AuthEntries& entries) { entries.write(key, value); });
 }
 
 Task<> EncryptedCookieStorage::writeFile(QString path, QByteArray content) {
-    if (const ErrorPtr refused = gate_.refusal("a write of " + QFileInfo(path).fileName()))
-        return failed(refused);
-    return enqueue([path, content](const AuthEntries&) { platform::writeFileAtomically(path, content); });
+    return enqueueChange("a write of " + QFileInfo(path).fileName(), [path, content, gate = gate_](const AuthEntries&) {
+        platform::writeFileAtomically(path, content, platform::FileAccess::inherited, platform::RefusedRename::fail,
+                                      gate.get());
+    });
 }
 
 Task<> EncryptedCookieStorage::delete_(QString key) {
@@ -54,9 +67,8 @@ Task<> EncryptedCookieStorage::delete_(QString key) {
 }
 
 Task<> EncryptedCookieStorage::changeEach(Change change) {
-    if (const ErrorPtr refused = gate_.refusal("a change of every entry"))
-        return failed(refused);
-    return enqueue([change](const AuthEntries& entries) { entries.changeEach(change); });
+    return enqueueChange("a change of every entry",
+                         [change](const AuthEntries& entries) { entries.changeEach(change); });
 }
 
 } // namespace zz

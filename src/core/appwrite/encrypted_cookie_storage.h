@@ -11,7 +11,8 @@ namespace zz {
 /// Operations run off the UI thread, one at a time in the order of the calls.
 class EncryptedCookieStorage final : public backend::CookieStorage {
 public:
-    EncryptedCookieStorage(QString folder, QByteArrayView masterKey);
+    /// Closed with `gate`, when one is given: the install's, which writes into the same folder.
+    EncryptedCookieStorage(QString folder, QByteArrayView masterKey, std::shared_ptr<StoreGate> gate = nullptr);
 
     Task<> init() override;
     /// None for an entry that is absent or unreadable. Never fails.
@@ -31,17 +32,20 @@ public:
     /// Ends when what was asked before this has, as before the process ends.
     Task<> flush();
 
-    /// From now on `init` and `write` fail with `StoreClosedException` and touch nothing, so that neither the folder
-    /// nor an entry comes back once deleted; deleting still works. What was asked before this still runs, in its turn,
-    /// and the task ends when it has.
+    /// From now on `init`, `write`, `changeEach` and `writeFile` fail with `StoreClosedException` and touch nothing,
+    /// also those asked before that have not begun yet or are still under way, so that neither the folder nor an
+    /// entry comes back once deleted; deleting still works. The task ends when the operation under way has.
     Task<> close();
 
 private:
     template <class F> auto enqueue(F operation);
+    /// For an operation that writes: `what` it is, for the warning of a refusal.
+    template <class F> Task<> enqueueChange(QString what, F operation);
 
+    /// Shared with the workers, which may outlive the storage, and with `entries_`.
+    std::shared_ptr<StoreGate> gate_;
     auth::AuthEntries entries_;
     SerialQueue queue_;
-    StoreGate gate_;
 };
 
 } // namespace zz

@@ -17,6 +17,11 @@ public:
     /// Ends when the install under way, which writes the master key and brings in older entries, has. Never fails.
     static Task<> installed();
 
+    /// For a wipe of the app's data: the install under way writes nothing more into the auth folder from now on, and
+    /// neither does the storage, once there is one (`EncryptedCookieStorage::close`). Ends when both have ended what
+    /// was under way.
+    static Task<> close();
+
     /// Not created by asking.
     static Task<QString> authDir();
     /// The auth folders of older versions that still hold auth data. `scanAppData` also looks into every program's
@@ -24,7 +29,7 @@ public:
     static Task<QStringList> legacyAuthDirs(bool scanAppData);
 
 private:
-    static Task<> installNow(Clock& clock, std::shared_ptr<SecureStorage> store);
+    static Task<> installNow(Clock& clock, std::shared_ptr<SecureStorage> store, std::shared_ptr<StoreGate> gate);
 };
 
 } // namespace zz

@@ -25,16 +25,29 @@ Json load(const QString& path) {
     return std::move(*json);
 }
 
-Task<bool> writeAfter(Task<bool> previous, QString path, QByteArray content) {
+std::shared_ptr<StoreGate> newGate() {
+    return std::make_shared<StoreGate>("preferences store",
+                                       [](const QString& warning) { Logger("preferences").warning(warning); });
+}
+
+Task<bool> writeAfter(Task<bool> previous, QString path, QByteArray content, std::shared_ptr<const StoreGate> gate) {
     if (!previous.isDone())
         co_await attempt(previous); // Whatever became of it, this write is a write of its own.
+    // The store may have been closed while this waited for its turn.
+    if (gate->refusal("a write of the preferences"))
+        co_return false;
     try {
-        co_await runInBackground([path, content] { platform::writeFileAtomically(path, content); });
+        co_await runInBackground([path, content, gate] {
+            platform::writeFileAtomically(path, content, platform::FileAccess::inherited, platform::RefusedRename::fail,
+                                          gate.get());
+        });
         co_return true;
     } catch (const platform::FileSystemException&) {
         Logger("preferences").warning("error writing preferences", std::current_exception());
-        co_return false;
+    } catch (const StoreClosedException&) {
+        Logger("preferences").warning("refusing a write of the preferences: " + errorText(std::current_exception()));
     }
+    co_return false;
 }
 
 [[noreturn]] void failOnType(const QString& key) {
@@ -68,7 +81,7 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open() {
 }
 
 PreferencesStore::PreferencesStore(QString path)
-    : path_(std::move(path)), members_(std::make_unique<Members>(load(path_))) {}
+    : path_(std::move(path)), members_(std::make_unique<Members>(load(path_))), gate_(newGate()) {}
 
 PreferencesStore::~PreferencesStore() = default;
 
@@ -158,8 +171,14 @@ void PreferencesStore::seal(QStringList allowed) {
     allowedWhenSealed_ = std::move(allowed);
 }
 
+void PreferencesStore::close() {
+    seal();
+    gate_->close();
+    gate_ = newGate();
+}
+
 Task<bool> PreferencesStore::save() {
-    return lastWrite_ = writeAfter(lastWrite_, path_, dumpJson(members_->object));
+    return lastWrite_ = writeAfter(lastWrite_, path_, dumpJson(members_->object), gate_);
 }
 
 Task<> requireWritten(Task<bool> change) {

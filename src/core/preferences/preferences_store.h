@@ -2,6 +2,7 @@
 #pragma once
 
 #include "async/task.h"
+#include "base/store_gate.h"
 
 #include <QStringList>
 
@@ -88,6 +89,11 @@ public:
     /// For a wipe that failed, after which the process runs on.
     void unseal() { allowedWhenSealed_.reset(); }
 
+    /// For a wipe of the app's data, before it deletes the file: seals the store, and the writes of the changes made
+    /// before, which hold the earlier user's settings, write nothing from now on, also one that is under way; each
+    /// gives false. Changes that the seal lets through, later, are written.
+    void close();
+
     /// Ends when every change made so far has reached the file or failed to. Await it before ending the process.
     Task<bool> flush() const { return lastWrite_; }
 
@@ -99,6 +105,8 @@ private:
     QString path_;
     std::unique_ptr<Members> members_;
     std::optional<QStringList> allowedWhenSealed_;
+    /// Of the changes since the last `close`. Shared with the workers, which may outlive the store.
+    std::shared_ptr<StoreGate> gate_;
     Task<bool> lastWrite_ = completed(true);
 };
 

@@ -14,6 +14,7 @@ namespace {
 struct StoreFile {
     QString path;
     SecureStorage::Protection protection;
+    std::shared_ptr<const StoreGate> gate;
 };
 
 Json decode(const QByteArray& blob, const SecureStorage::Protection& protection) {
@@ -40,7 +41,7 @@ Json load(const StoreFile& file) {
 
 void save(const StoreFile& file, const Json& entries) {
     platform::writeFileAtomically(file.path, file.protection.protect(dumpJson(entries)),
-                                  platform::FileAccess::ownerOnly);
+                                  platform::FileAccess::ownerOnly, platform::RefusedRename::fail, file.gate.get());
 }
 
 } // namespace
@@ -52,7 +53,8 @@ SecureStorage::Protection SecureStorage::systemProtection() {
 
 SecureStorage::SecureStorage(QString path, Protection protection)
     : path_(std::move(path)), protection_(std::move(protection)),
-      gate_("secure store", [](const QString& warning) { Logger("secureStorage").warning(warning); }) {}
+      gate_(std::make_shared<StoreGate>("secure store",
+                                        [](const QString& warning) { Logger("secureStorage").warning(warning); })) {}
 
 QString SecureStorage::defaultPath() {
     // Saving creates the folder. Failing here would pass for a failure of the network at the start.
@@ -67,8 +69,20 @@ std::shared_ptr<SecureStorage> SecureStorage::shared() {
 }
 
 template <class F> auto SecureStorage::enqueue(F operation) {
-    return queue_.add(
-        [operation, file = StoreFile{path_, protection_}] { return runInBackground([=] { return operation(file); }); });
+    return queue_.add([operation, file = StoreFile{path_, protection_, gate_}] {
+        return runInBackground([=] { return operation(file); });
+    });
+}
+
+template <class F> Task<> SecureStorage::enqueueChange(QString what, F operation) {
+    if (const ErrorPtr refused = gate_->refusal(what))
+        return failed(refused);
+    return queue_.add([what, operation, file = StoreFile{path_, protection_, gate_}]() -> Task<> {
+        // The store may have been closed while this waited for its turn.
+        if (const ErrorPtr refused = file.gate->refusal(what))
+            return failed(refused);
+        return runInBackground([=] { operation(file); });
+    });
 }
 
 Task<std::optional<QString>> SecureStorage::read(QString key) {
@@ -82,9 +96,7 @@ Task<std::optional<QString>> SecureStorage::read(QString key) {
 }
 
 Task<> SecureStorage::write(QString key, QString value) {
-    if (const ErrorPtr refused = gate_.refusal("a write of [" + key + "]"))
-        return failed(refused);
-    return enqueue([key, value](const StoreFile& file) {
+    return enqueueChange("a write of [" + key + "]", [key, value](const StoreFile& file) {
         Json entries = load(file);
         entries[key.toStdString()] = value;
         save(file, entries);
@@ -92,7 +104,7 @@ Task<> SecureStorage::write(QString key, QString value) {
 }
 
 Task<> SecureStorage::delete_(QString key) {
-    return enqueue([key](const StoreFile& file) {
+    return enqueueChange("a deletion of [" + key + "]", [key](const StoreFile& file) {
         if (Json entries = load(file); entries.erase(key.toStdString()) > 0)
             save(file, entries);
     });
@@ -103,7 +115,7 @@ Task<> SecureStorage::flush() {
 }
 
 Task<> SecureStorage::close() {
-    gate_.close();
+    gate_->close();
     return flush();
 }
 

@@ -44,17 +44,21 @@ public:
     /// Ends when what was asked before this has, as before the process ends.
     Task<> flush();
 
-    /// From now on `write` fails with `StoreClosedException` and leaves the file alone; deleting still works. What
-    /// was asked before this still runs, in its turn, and the task ends when it has.
+    /// From now on `write` and `delete_` fail with `StoreClosedException` and leave the file alone, also those asked
+    /// before that have not begun yet or are still under way: none puts a file in place any more. `deleteAll` still
+    /// works. The task ends when the operation under way has.
     Task<> close();
 
 private:
     template <class F> auto enqueue(F operation);
+    /// For an operation that may write the file: `what` it is, for the warning of a refusal.
+    template <class F> Task<> enqueueChange(QString what, F operation);
 
     QString path_;
     Protection protection_;
     SerialQueue queue_;
-    StoreGate gate_;
+    /// Shared with the workers, which may outlive the store.
+    std::shared_ptr<StoreGate> gate_;
 };
 
 extern const Provider<std::shared_ptr<SecureStorage>> secureStorageProvider;

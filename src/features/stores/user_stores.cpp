@@ -14,12 +14,17 @@
 namespace zz {
 namespace {
 
+/// Waits for the write under way, which a closed store may have refused: that is no failure.
+Task<> written(Task<bool> change) {
+    co_await change;
+}
+
 /// Closing may have to load the file, and fail.
 Task<> endPreferences(Scope scope, StoreEnding ending) {
     if (ending == StoreEnding::close) {
         const std::shared_ptr<PreferencesStore> store = PreferencesStore::open();
-        store->seal();
-        return requireWritten(store->flush());
+        store->close();
+        return written(store->flush());
     }
     const auto loaded = scope.read(sharedPreferencesProvider);
     return loaded.hasValue() ? requireWritten(loaded.value()->flush()) : completed();
@@ -39,9 +44,13 @@ Task<> endSecureStores(Scope scope, StoreEnding ending) {
 
 /// The master key and the older versions' entries are written while the storage is installed.
 Task<> endAuthStorage(StoreEnding ending) {
+    if (ending == StoreEnding::close) {
+        co_await SecureAuthStorage::close();
+        co_return;
+    }
     co_await SecureAuthStorage::installed();
     if (const auto storage = SecureAuthStorage::installedStorage)
-        co_await (ending == StoreEnding::close ? storage->close() : storage->flush());
+        co_await storage->flush();
 }
 
 Task<> endChatBoxes(Scope scope, StoreEnding ending) {

@@ -58,18 +58,20 @@ Box::Entries readBox(const QString& path, const BoxProtection& protection) {
     return decodeBoxFile(*plain);
 }
 
-void writeBox(const QString& path, const BoxProtection& protection, const Box::Entries& entries) {
+void writeBox(const QString& path, const BoxProtection& protection, const Box::Entries& entries,
+              const StoreGate& gate) {
     const auto blob = protection.protect(encodeBoxFile(entries));
     if (!blob)
         throw Error("the chat box could not be protected");
-    platform::writeFileAtomically(path, *blob, platform::FileAccess::ownerOnly);
+    platform::writeFileAtomically(path, *blob, platform::FileAccess::ownerOnly, platform::RefusedRename::fail, &gate);
 }
 
 } // namespace
 
 BoxFolder::BoxFolder(QString path, BoxProtection protection, Diagnostics diagnostics)
     : path(std::move(path)), protection(std::move(protection)), diagnostics(std::move(diagnostics)),
-      gate("chat store", [note = this->diagnostics.failure](const QString& warning) { note(warning, nullptr); }) {}
+      gate(std::make_shared<StoreGate>(
+          "chat store", [note = this->diagnostics.failure](const QString& warning) { note(warning, nullptr); })) {}
 
 Box::Box(std::shared_ptr<BoxFolder> folder, const QString& name)
     : state_(std::make_shared<State>(folder, folder->path + '/' + name.toLower() + boxFileExtension.toString())) {}
@@ -100,16 +102,17 @@ Task<> Box::clear() {
 }
 
 Task<> Box::save() {
-    if (const ErrorPtr refused = state_->folder->gate.refusal("a write of " + state_->path.section('/', -1)))
+    if (const ErrorPtr refused = state_->folder->gate->refusal("a write of " + state_->path.section('/', -1)))
         return failed(refused);
     if (!state_->nextWrite) {
         state_->nextWrite = state_->folder->writes.add([state = state_]() -> Task<> {
             state->nextWrite.reset();
             // The folder may have been closed while this waited for its turn.
-            if (const ErrorPtr refused = state->folder->gate.refusal("a write of " + state->path.section('/', -1)))
+            if (const ErrorPtr refused = state->folder->gate->refusal("a write of " + state->path.section('/', -1)))
                 return failed(refused);
             return runInBackground([path = state->path, protection = state->folder->protection,
-                                    entries = state->entries] { writeBox(path, protection, entries); });
+                                    entries = state->entries,
+                                    gate = state->folder->gate] { writeBox(path, protection, entries, *gate); });
         });
     }
     return *state_->nextWrite;

@@ -29,15 +29,16 @@ struct BoxFolder {
     BoxProtection protection;
     Diagnostics diagnostics;
     SerialQueue writes = {};
-    /// Closed, no box writes its file again.
-    StoreGate gate;
+    /// Closed, no box writes its file again. Shared with the workers, which may outlive the folder.
+    std::shared_ptr<StoreGate> gate;
 };
 
 using BoxKey = std::variant<qint64, QString>;
 
 /// A change alters memory at once. Its task ends when the file holds it, or with the error of writing; it then stays in
 /// memory and reaches the file with the next one. Writes that are under way outlive the box. Once the folder is
-/// closed, a change fails with `StoreClosedException`, and a write that has not begun yet writes nothing.
+/// closed, a change fails with `StoreClosedException`, and a write that has not begun yet writes nothing, nor does one
+/// that is under way put its file in place.
 class Box {
 public:
     using Entries = QMap<BoxKey, std::shared_ptr<const Json>>;

@@ -11,7 +11,7 @@ Task<> BoxStore::flush() {
 
 Task<> BoxStore::close() {
     beginGeneration();
-    folder_->gate.close();
+    folder_->gate->close();
     return flush();
 }
 

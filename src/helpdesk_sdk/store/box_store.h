@@ -25,7 +25,7 @@ public:
     /// For a wipe of the app's data, before it deletes the folder: work under way writes nothing back, and every later
     /// change of a box fails with `StoreClosedException`, after a warning. Ends when the write that was running has.
     Task<> close();
-    bool isClosed() const { return folder_->gate.isClosed(); }
+    bool isClosed() const { return folder_->gate->isClosed(); }
 
     Box contacts{folder_, "ChatwootContactBoxNames.CONTACTS"};
     Box instanceToContact{folder_, "ChatwootContactBoxNames.CLIENT_INSTANCE_TO_CONTACTS"};

@@ -74,6 +74,24 @@ TEST(PreferencesStore, ASealedStoreChangesOnlyTheKeysLeftOpen) {
     EXPECT_EQ(preferencesOnDisk()->values(), (Values{{"last", true}, {"theme_mode", "dark"}}));
 }
 
+// A wipe closes the store before it deletes the file: what was asked before holds the earlier user's settings.
+TEST(PreferencesStore, AClosedStoreWritesNoChangeMadeBeforeButTheWipesOwn) {
+    PreferencesStore store(file());
+    await(store.setInt("a", 1));
+    detach(store.setInt("a", 2));
+    const Task<bool> waiting = store.setInt("a", 3);
+    store.close();
+    EXPECT_FALSE(await(waiting));
+    EXPECT_FALSE(await(store.setInt("a", 4)));
+    EXPECT_NE(preferencesOnDisk()->getInt("a"), 3);
+
+    store.unseal();
+    EXPECT_TRUE(await(store.clear()));
+    store.seal({"last"});
+    EXPECT_TRUE(await(store.setBool("last", true)));
+    EXPECT_EQ(preferencesOnDisk()->values(), (Values{{"last", true}}));
+}
+
 TEST(PreferencesStore, NoValueMakesTheFileUnloadable) {
     const auto store = PreferencesStore::open();
     EXPECT_FALSE(await(store->setDouble("real", qQNaN())));

@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/known_folders.h"
 #include "platform/single_instance.h"
+#include "support/backend/backend_installs.h"
 #include "support/core/fake_system.h"
 #include "support/core/log_recorder.h"
 #include "support/core/store_container.h"
 #include "support/environment.h"
+#include "support/manual_clock.h"
 #include "support/printers.h"
 #include "support/waiting.h"
 
@@ -159,11 +161,12 @@ TEST_F(ClearAllData, WhatRunsOnDuringTheWipeWritesNothingBack) {
                 ElementsAre(testing::Pair(QString(LegacySettingsMigration::importedKey), PreferenceValue(true))));
 }
 
-// Stores whose last writes hang, as on a network folder that does not answer.
-TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
+// Stores whose last writes hang, as on a network folder that does not answer, and answer once the wipe is over.
+TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimitAndWritesNothingAfter) {
+    const BackendInstalls installs;
     // Shared, as the workers may still hold it when the test has ended.
     const auto answered = std::make_shared<std::counting_semaphore<2>>(0);
-    const auto answer = qScopeGuard([answered] { answered->release(2); });
+    auto answer = qScopeGuard([answered] { answered->release(2); });
     const auto store = std::make_shared<helpdesk::BoxStore>(
         SupportChatStorage::directory(), helpdesk::BoxProtection{[answered](QByteArrayView plain) {
                                                                      answered->acquire();
@@ -184,6 +187,11 @@ TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
     const Task<> hanging[] = {store->messages.put(1, Json("the earlier user's")),
                               secrets->write("session_secret_v1", "the earlier user's")};
     waitUntil([&] { return hasBackgroundWork(); });
+    // The install at start, which reads the master key from the secure store behind the write that hangs, on a clock
+    // of its own that lets it wait. It then writes the key into the auth folder and into the secure store.
+    ManualClock installClock;
+    const Task<> installing = SecureAuthStorage::install(installClock, secrets);
+    waitUntil([&] { return installClock.pendingTimers() > 0; });
 
     const Task<> wipe = clearAllDataAndRestart(container, Tunnel::leaveAlone);
     waitUntil([&] { return store->isClosed() && container.clock.pendingTimers() > 0; });
@@ -193,10 +201,27 @@ TEST_F(ClearAllData, AStoreThatDoesNotCloseHoldsTheWipeUpOnlyForALimit) {
     waitUntil([&] { return wipe.isDone(); });
     EXPECT_EQ(system.relaunches, 1);
     EXPECT_EQ(system.exitCode, 0);
-    for (const char* store : {"the chat store", "the secure store"})
+    for (const char* store : {"the chat store", "the secure store", "the auth storage"})
         EXPECT_TRUE(log.contains(QString("Clear-all: closing %1 failed: ").arg(store))) << store;
+    const QString box = SupportChatStorage::directory() + "/chatwootmessagesboxnames.messages.qzbox";
+    const QStringList wiped{box, SecureStorage::defaultPath(), authFolder() + "/master.key"};
+    for (const QString& file : wiped)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(installing.isDone());
+
+    // The restart finds none of their files, nor what an atomic write prepares.
+    answer.dismiss();
+    answered->release(2);
+    waitUntil([&] { return installing.isDone() && std::ranges::all_of(hanging, &Task<>::isDone); });
+    settleBackground();
+    for (const Task<>& write : hanging)
+        EXPECT_TRUE(errorAs<StoreClosedException>(write.error()));
+    for (const QString& file : wiped) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(platform::temporaryNameOf(file))) << file.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(SupportChatStorage::directory()));
-    EXPECT_FALSE(QFileInfo::exists(SecureStorage::defaultPath()));
+    EXPECT_FALSE(QFileInfo::exists(authFolder()));
 }
 
 /// One of the app's folders, whose link leads to a folder where other programs keep files too.

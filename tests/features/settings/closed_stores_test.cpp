@@ -31,19 +31,32 @@ QMap<QString, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
+/// Fails unless `waiting`, a change that waited for its turn as the store closed, was refused too; then gives `later`.
+Task<> refusedWhileWaiting(Task<> waiting, std::function<Task<>()> later) {
+    if (const auto written = co_await attempt(std::move(waiting));
+        written || !errorAs<StoreClosedException>(written.error()))
+        throw Error("the waiting change was not refused");
+    co_await later();
+}
+
 const Store secureStore{"secureStore", [](const QString& folder) {
                             auto store = std::make_shared<SecureStorage>(folder + "/secure_store.dat");
                             await(store->write("selected_server", "AUTO"));
+                            Task<> waiting = store->delete_("selected_server");
                             await(store->close());
-                            return store->write("session_secret_v1", "secret");
+                            return refusedWhileWaiting(std::move(waiting),
+                                                       [store] { return store->write("session_secret_v1", "secret"); });
                         }};
 
 const Store authStorage{"authStorage", [](const QString& folder) {
                             auto storage = std::make_shared<EncryptedCookieStorage>(folder, QByteArray(32, 'k'));
                             await(storage->init());
                             await(storage->write("api.example.test", "cookies"));
+                            Task<> waiting = storage->write("api.example.test", "another user's");
                             await(storage->close());
-                            return storage->write("wg-enroll-v1:node", "credentials");
+                            return refusedWhileWaiting(std::move(waiting), [storage] {
+                                return storage->write("wg-enroll-v1:node", "credentials");
+                            });
                         }};
 
 const Store chatBoxes{"chatBoxes", [](const QString& folder) {

@@ -68,10 +68,10 @@ QStringList scan(const QDir& appData) {
     return found;
 }
 
-bool copyInto(const QString& target, const QFileInfo& file) {
+bool copyInto(const QString& target, const QFileInfo& file, const StoreGate* gate) {
     try {
         platform::writeFileAtomically(target + '/' + file.fileName(), platform::readFile(file.filePath()).value(),
-                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace);
+                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace, gate);
         return true;
     } catch (...) {
         Logger::bootstrap().warning("[SecureAuth] Adopt copy failed: " + errorText(std::current_exception()));
@@ -123,10 +123,11 @@ std::optional<QDateTime> indexStamp(const QString& dir, const QByteArray& key) {
     return QFileInfo(entries.fileOf(backend::indexKey)).lastModified();
 }
 
-void adoptDir(const QString& source, const QString& target, const QByteArray& key) {
+void adoptDir(const QString& source, const QString& target, const QByteArray& key, const StoreGate* gate) {
     const QFileInfoList files =
         filesIn(source, [](const QString& name) { return isEntry(name) || name == deviceIdFileName; });
-    const auto copied = std::ranges::count_if(files, [&](const QFileInfo& file) { return copyInto(target, file); });
+    const auto copied =
+        std::ranges::count_if(files, [&](const QFileInfo& file) { return copyInto(target, file, gate); });
     const Logger& log = Logger::bootstrap();
     if (!indexStamp(target, key)) {
         log.warning(QString("[SecureAuth] Adopted %1 entries but index unreadable — source kept").arg(copied));
@@ -138,9 +139,9 @@ void adoptDir(const QString& source, const QString& target, const QByteArray& ke
     }
 }
 
-void retireDir(const QString& dir, const QString& target, const QByteArray& key) {
+void retireDir(const QString& dir, const QString& target, const QByteArray& key, const StoreGate* gate) {
     const auto isSafe = [&](const QFileInfo& file) {
-        return QFileInfo(target + '/' + file.fileName()).isFile() || copyInto(target, file);
+        return QFileInfo(target + '/' + file.fileName()).isFile() || copyInto(target, file, gate);
     };
     if (!indexStamp(dir, key) || std::ranges::all_of(entryFiles(dir), isSafe))
         wipeAuthDir(dir);

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace zz {
+class StoreGate;
+}
+
 namespace zz::auth {
 
 inline constexpr auto keyFileName = "master.key";
@@ -22,13 +26,14 @@ QStringList legacyAuthDirs(const QString& authDir, bool scanAppData);
 std::optional<QDateTime> indexStamp(const QString& dir, const QByteArray& key);
 
 /// Copies the entries and the device id over those in `target`, and empties `source` once all of them have arrived.
-void adoptDir(const QString& source, const QString& target, const QByteArray& key);
+/// The copies pass `gate`, when there is one: where it is closed, none arrives, and `source` stays.
+void adoptDir(const QString& source, const QString& target, const QByteArray& key, const StoreGate* gate = nullptr);
 
 /// Deletes the files in `dir` that are ours, and nothing else.
 void wipeAuthDir(const QString& dir);
 
 /// Empties an outdated folder. Entries under `key` that `target` lacks, which an adoption that failed in part has left
 /// behind, are copied first; if that fails again, the folder is kept.
-void retireDir(const QString& dir, const QString& target, const QByteArray& key);
+void retireDir(const QString& dir, const QString& target, const QByteArray& key, const StoreGate* gate = nullptr);
 
 } // namespace zz::auth

@@ -16,9 +16,9 @@ constexpr qsizetype headerSize = nonceOffset + crypto::gcmNonceSize;
 
 } // namespace
 
-AuthEntries::AuthEntries(QString folder, QByteArrayView masterKey)
+AuthEntries::AuthEntries(QString folder, QByteArrayView masterKey, std::shared_ptr<const StoreGate> gate)
     : folder_(std::move(folder)), nameKey_(crypto::hmacSha256(masterKey, "qza:name:v1")),
-      dataKey_(crypto::hmacSha256(masterKey, "qza:data:v1")) {}
+      dataKey_(crypto::hmacSha256(masterKey, "qza:data:v1")), gate_(std::move(gate)) {}
 
 QString AuthEntries::fileOf(const QString& key) const {
     return folder_ + '/' + QString::fromLatin1(crypto::hmacSha256(nameKey_, key.toUtf8()).toHex()) + entryExtension;
@@ -37,7 +37,7 @@ std::optional<QString> AuthEntries::read(const QString& key) const {
 
 void AuthEntries::write(const QString& key, const QString& value) const {
     platform::writeFileAtomically(fileOf(key), encode(value), platform::FileAccess::ownerOnly,
-                                  platform::RefusedRename::writeInPlace);
+                                  platform::RefusedRename::writeInPlace, gate_.get());
 }
 
 void AuthEntries::remove(const QString& key) const {
@@ -52,7 +52,7 @@ void AuthEntries::changeEach(const std::function<std::optional<QString>(const QS
             const std::optional<QString> value = content ? decode(*content) : std::nullopt;
             if (const std::optional<QString> changed = value ? change(*value) : std::nullopt)
                 platform::writeFileAtomically(file.filePath(), encode(*changed), platform::FileAccess::ownerOnly,
-                                              platform::RefusedRename::writeInPlace);
+                                              platform::RefusedRename::writeInPlace, gate_.get());
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();

@@ -5,10 +5,13 @@
 /// tag (16).
 #pragma once
 
+#include "base/store_gate.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zz::auth {
@@ -19,7 +22,8 @@ inline constexpr auto entryExtension = ".qza";
 
 class AuthEntries {
 public:
-    AuthEntries(QString folder, QByteArrayView masterKey);
+    /// Writes pass `gate`, when there is one: a closed one fails them with `StoreClosedException`.
+    AuthEntries(QString folder, QByteArrayView masterKey, std::shared_ptr<const StoreGate> gate = nullptr);
 
     const QString& folder() const { return folder_; }
     QString fileOf(const QString& key) const;
@@ -42,6 +46,7 @@ private:
     QString folder_;
     QByteArray nameKey_;
     QByteArray dataKey_;
+    std::shared_ptr<const StoreGate> gate_;
 };
 
 } // namespace zz::auth

@@ -128,17 +128,17 @@ Survey survey(const Candidates& candidates, const QStringList& dirs) {
     return found;
 }
 
-void keepAsPrevious(const QString& folder, const QByteArray& key) {
+void keepAsPrevious(const QString& folder, const QByteArray& key, const StoreGate* gate) {
     try {
         platform::writeFileAtomically(folder + '/' + previousKeyFileName, WindowsDpapi::protect(key).value(),
-                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace);
+                                      platform::FileAccess::ownerOnly, platform::RefusedRename::writeInPlace, gate);
     } catch (...) {
         warnOfCurrentError("[SecureAuth] Key copy rotate failed: ");
     }
 }
 
 /// Whether "master.key" now holds the key, protected.
-bool writeKeyFile(const QString& folder, const MasterKey& key) {
+bool writeKeyFile(const QString& folder, const MasterKey& key, const StoreGate* gate) {
     try {
         const QString path = folder + '/' + keyFileName;
         const auto existing = readKeyFile(path);
@@ -150,9 +150,9 @@ bool writeKeyFile(const QString& folder, const MasterKey& key) {
             return false;
         }
         if (existing && key.source == sourceAfterLoss)
-            keepAsPrevious(folder, existing->key);
+            keepAsPrevious(folder, existing->key, gate);
         platform::writeFileAtomically(path, *blob, platform::FileAccess::ownerOnly,
-                                      platform::RefusedRename::writeInPlace);
+                                      platform::RefusedRename::writeInPlace, gate);
         return true;
     } catch (...) {
         warnOfCurrentError("[SecureAuth] Key backup failed: ");
@@ -169,12 +169,12 @@ struct Settlement {
 };
 
 /// `dirs` begins with the auth folder.
-Settlement settleKey(const StoredKey& stored, const QStringList& dirs) {
+Settlement settleKey(const StoredKey& stored, const QStringList& dirs, const StoreGate* gate) {
     const QString& folder = dirs.first();
     const Candidates candidates = collectCandidates(stored.bytes, dirs);
     const Survey found = survey(candidates, dirs);
     Settlement settled{.key = found.key ? *found.key : keyWithoutIndex(candidates, dirs, stored.readFailed)};
-    settled.keyFileHolds = writeKeyFile(folder, settled.key);
+    settled.keyFileHolds = writeKeyFile(folder, settled.key, gate);
     if (found.key && found.bestDir != folder)
         settled.adoptFrom = found.bestDir;
     for (const QString& dir : found.openedDirs) {
@@ -184,20 +184,21 @@ Settlement settleKey(const StoredKey& stored, const QStringList& dirs) {
     return settled;
 }
 
-void moveFolders(const Settlement& settled, const QString& folder) {
+void moveFolders(const Settlement& settled, const QString& folder, const StoreGate* gate) {
     if (!settled.adoptFrom.isEmpty())
-        adoptDir(settled.adoptFrom, folder, settled.key.bytes);
+        adoptDir(settled.adoptFrom, folder, settled.key.bytes, gate);
     for (const QString& dir : settled.retire)
-        retireDir(dir, folder, settled.key.bytes);
+        retireDir(dir, folder, settled.key.bytes, gate);
 }
 
 } // namespace
 
 Task<MasterKey> resolveMasterKey(Clock& clock, std::shared_ptr<SecureStorage> store, QString folder,
-                                 QStringList legacyDirs) {
+                                 QStringList legacyDirs, std::shared_ptr<const StoreGate> gate) {
     const StoredKey stored = co_await readStoredKey(clock, store);
     const QStringList dirs = QStringList{folder} + legacyDirs;
-    const Settlement settled = co_await runInBackground([stored, dirs] { return settleKey(stored, dirs); });
+    const Settlement settled =
+        co_await runInBackground([stored, dirs, gate] { return settleKey(stored, dirs, gate.get()); });
     // A failed write leaves the store as it was.
     bool storeHolds = !stored.readFailed && crypto::constantTimeEquals(stored.bytes, settled.key.bytes);
     try {
@@ -210,7 +211,7 @@ Task<MasterKey> resolveMasterKey(Clock& clock, std::shared_ptr<SecureStorage> st
     if (settled.adoptFrom.isEmpty() && settled.retire.isEmpty())
         co_return settled.key;
     if (settled.keyFileHolds || storeHolds)
-        co_await runInBackground([settled, folder] { moveFolders(settled, folder); });
+        co_await runInBackground([settled, folder, gate] { moveFolders(settled, folder, gate.get()); });
     else
         Logger::bootstrap().warning("[SecureAuth] Master key not saved — previous locations kept");
     co_return settled.key;
