@@ -10,20 +10,13 @@
 namespace zz::platform {
 namespace {
 
-/// Sees the window's messages before the toolkit does, and leaves them to it.
+/// Sees the window's messages before the toolkit does, and leaves them to it. It takes itself off the application as it
+/// is destroyed.
 class MoveFilter final : public WindowMoveWatch, public QAbstractNativeEventFilter {
 public:
     MoveFilter(HWND window, std::function<void(bool)> changed) : window_(window), changed_(std::move(changed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-
-    ~MoveFilter() override {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            application->removeNativeEventFilter(this);
-    }
-
-    MoveFilter(const MoveFilter&) = delete;
-    MoveFilter& operator=(const MoveFilter&) = delete;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         const auto* msg = static_cast<const MSG*>(message);
