@@ -114,7 +114,7 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
          QRect(372, 31, 900, 649),
          minimum,
          QSize(900, 700)},
-        // The laptop's free area ends at 688 and the monitor's at 840, which it lies in as far as it is on it.
+        // The laptop's free area ends at 688 and the monitor's at 840: each holds what lies on its screen.
         {"across two screens and wholly on them stays",
          {laptop, monitor},
          QRect(1000, 40, 868, 600),
