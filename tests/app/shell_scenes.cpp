@@ -147,7 +147,7 @@ ZZ_SCENE(lowScreen) {
 
 // The window, shown at its size on a monitor, is dragged by its title bar onto a laptop of 1280 x 800 at 150 % beside
 // it, until most of it lies there: it fits the laptop as if it had opened there, and its pages scroll until every
-// control and the last line have been in view. Dragged back, it is as large as the smallest window again.
+// control and the last line have been in view. Dragged back, it has the size that it had before.
 ZZ_SCENE(draggedOntoLowScreen) {
     if (variant.size != ui::defaultWindowSize)
         return;
@@ -190,7 +190,7 @@ ZZ_SCENE(draggedOntoLowScreen) {
     const QRect back = dragTo({300, 600});
     EXPECT_TRUE(monitor.contains(back)) << back.x() << ',' << back.y() << ' ' << back.width() << 'x' << back.height();
     EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
-    EXPECT_EQ(app.host().height(), ui::minimumWindowSize.height());
+    EXPECT_EQ(app.host().size(), ui::defaultWindowSize);
 }
 
 } // namespace

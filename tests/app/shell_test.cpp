@@ -20,6 +20,7 @@
 #include "features/window/window_notifier.h"
 #include "helpdesk_sdk/store/box_store.h"
 #include "platform/registry.h"
+#include "platform/window_move.h"
 #include "support/core/store_container.h"
 #include "support/environment.h"
 
@@ -656,6 +657,82 @@ TEST_F(Shell, TheShownWindowFitsItselfAgainWhenItsScreenChanges) {
             EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
         }
     }
+}
+
+// The user drags the window by its title bar from a monitor onto a laptop of 1280 x 800 at 150 % beside it. The system
+// tells of the laptop as soon as most of the window is across, while the user still holds it: the window stays under
+// the pointer until the user lets go, and then fits the laptop. Dragged back, it has its size again; put down across
+// two screens and wholly on them, it stays there.
+TEST_F(Shell, TheShownWindowWaitsForTheUserToLetGoBeforeItFitsItsScreen) {
+    const QRect monitor(0, 0, 1920, 1040);
+    const QRect low(1920, 0, 853, 493);
+    std::vector<QRect> areas = {monitor, low};
+    std::function<void(bool)> tellMoving;
+    AppRun app(world, {.prepare = [&](Container& container) {
+                   container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
+                   container.overrideWithValue(windowMoveWatchProvider,
+                                               [&tellMoving](quintptr, std::function<void(bool)> changed) {
+                                                   tellMoving = std::move(changed);
+                                                   return std::unique_ptr<platform::WindowMoveWatch>();
+                                               });
+               }});
+    app.passGate();
+    ASSERT_TRUE(tellMoving);
+    const QMargins frame = app.window().frame();
+    // Where the user puts the window down is the place of its frame.
+    const auto placed = [&] { return QRect(app.host().pos(), app.host().size()); };
+    const auto dragTo = [&](QPoint place) {
+        const QSize held = app.host().size();
+        tellMoving(true);
+        app.host().move(place);
+        QWindow& handle = *app.host().windowHandle();
+        emit handle.screenChanged(handle.screen());
+        settle();
+        EXPECT_EQ(placed(), QRect(place, held)) << "while the user holds it";
+        tellMoving(false);
+        settle();
+        return placed();
+    };
+    ASSERT_EQ(app.host().size(), ui::defaultWindowSize);
+
+    dragTo({1700, 100});
+    const QRect onLow = app.host().geometry().marginsAdded(frame);
+    EXPECT_TRUE(low.contains(onLow)) << onLow.x() << ',' << onLow.y() << ' ' << onLow.width() << 'x' << onLow.height();
+    EXPECT_EQ(onLow.height(), low.height());
+
+    EXPECT_EQ(dragTo({300, 100}), QRect(QPoint(300, 100), ui::defaultWindowSize));
+    EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
+
+    // Made narrower by the user on the laptop, it keeps the user's width.
+    dragTo({1700, 100});
+    app.host().resize(600, app.host().height());
+    EXPECT_EQ(dragTo({300, 100}), QRect(300, 100, 600, ui::minimumWindowSize.height()));
+
+    areas = {monitor, monitor.translated(1920, 0)};
+    app.host().resize(ui::defaultWindowSize);
+    EXPECT_EQ(dragTo({1500, 100}), QRect(QPoint(1500, 100), ui::defaultWindowSize));
+}
+
+// The monitor that it was on was unplugged while the window was minimised.
+TEST_F(Shell, AMinimisedWindowFitsItsScreenWhenItIsRestored) {
+    const QRect monitor(0, 0, 1920, 1040);
+    std::vector<QRect> areas = {monitor, monitor.translated(1920, 0)};
+    AppRun app(world, {.prepare = [&](Container& container) {
+                   container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
+               }});
+    app.passGate();
+    app.host().move(2200, 100);
+    app.host().showMinimized();
+    settle();
+    areas = {monitor};
+    QWindow& handle = *app.host().windowHandle();
+    emit handle.screenChanged(handle.screen());
+    settle();
+    app.host().showNormal();
+    settle();
+    const QRect placed = app.host().geometry().marginsAdded(app.window().frame());
+    EXPECT_TRUE(monitor.contains(placed)) << placed.x() << ',' << placed.y();
+    EXPECT_EQ(app.host().size(), ui::defaultWindowSize);
 }
 
 TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {

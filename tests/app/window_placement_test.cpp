@@ -13,6 +13,8 @@ namespace zz {
 inline void PrintTo(const WindowPlacement& placement, std::ostream* out) {
     ::PrintTo(placement.geometry, out);
     *out << ", at least " << placement.minimum.width() << 'x' << placement.minimum.height();
+    if (placement.shrunkFrom)
+        *out << ", shrunk from " << placement.shrunkFrom->width() << 'x' << placement.shrunkFrom->height();
 }
 } // namespace zz
 
@@ -37,40 +39,56 @@ struct Case {
     QRect placed;
     /// Where the screen is lower or narrower than the smallest window with its frame, what is left of it.
     QSize least = minimum;
+    /// Where the window had to shrink, the size to grow back to.
+    std::optional<QSize> shrunkFrom = {};
 };
 
 TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
     const Case cases[] = {
         {"first start at 100 %", {QRect(0, 0, 1920, 1040)}, {}, {526, 197, 868, 668}},
-        {"first start at 150 %: as high as the free area, the frame included", {laptop}, {}, {206, 31, 868, 649}},
+        {"first start at 150 %: as high as the free area, the frame included",
+         {laptop},
+         {},
+         {206, 31, 868, 649},
+         minimum,
+         wanted},
         {"first start on a primary screen away from the origin", {monitor, laptop}, {}, {1806, -3, 868, 668}},
         // Small screens, each with a taskbar of 40 px.
         {"first start on 1280 x 800 at 150 %: the smallest window yields to the screen",
          {QRect(0, 0, 853, 493)},
          {},
          {8, 31, 837, 454},
-         {368, 454}},
-        {"first start on 1366 x 768 at 125 %", {QRect(0, 0, 1093, 574)}, {}, {113, 31, 868, 535}, {368, 535}},
+         {368, 454},
+         wanted},
+        {"first start on 1366 x 768 at 125 %", {QRect(0, 0, 1093, 574)}, {}, {113, 31, 868, 535}, {368, 535}, wanted},
         {"first start on 1024 x 768 at 100 %", {QRect(0, 0, 1024, 728)}, {}, {78, 41, 868, 668}},
         {"back from a larger screen onto 1280 x 800 at 150 %",
          {QRect(0, 0, 853, 493)},
          QRect(300, 200, 868, 668),
          {8, 31, 837, 454},
-         {368, 454}},
-        {"a screen smaller than the smallest window", {QRect(0, 0, 320, 480)}, {}, {8, 31, 304, 441}, {304, 441}},
+         {368, 454},
+         wanted},
+        {"a screen smaller than the smallest window",
+         {QRect(0, 0, 320, 480)},
+         {},
+         {8, 31, 304, 441},
+         {304, 441},
+         wanted},
         // The window's screen changes while it is shown.
         {"dragged from the monitor mostly onto 1280 x 800 at 150 %",
          {desk, lowBeside},
          QRect(1700, 100, 868, 668),
          {1928, 31, 837, 454},
-         {368, 454}},
+         {368, 454},
+         wanted},
         // Placed at 206,57 on the low screen at 100 %. Windows keeps the window's size in device-independent pixels,
         // and its place in the screen's pixels.
         {"the low screen's scale goes from 100 to 150 %",
          {low},
          QRect(137, 38, 868, 668),
          {8, 31, 837, 454},
-         {368, 454}},
+         {368, 454},
+         wanted},
         {"a window that yielded to the low screen grows back on the monitor, where it stays",
          {desk, lowBeside},
          QRect(500, 700, 837, 454),
@@ -79,7 +97,8 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
          {desk, lowBeside},
          QRect(2100, 31, 600, 454),
          QRect(2100, 31, 600, 454),
-         {368, 454}},
+         {368, 454},
+         QSize(600, 568)},
         {"a place that is still on a screen stays",
          {laptop, monitor},
          QRect(2000, 100, 900, 700),
@@ -89,17 +108,68 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
          QRect(900, 40, 868, 600),
          QRect(1280 - 8 - 868, 40, 868, 600)},
         {"under the taskbar", {laptop}, QRect(100, 300, 868, 600), QRect(100, 688 - 8 - 600, 868, 600)},
-        {"on a monitor that was unplugged", {laptop}, QRect(2000, 100, 900, 700), QRect(372, 31, 900, 649)},
-        {"across two screens goes onto the one holding most of it",
+        {"on a monitor that was unplugged",
+         {laptop},
+         QRect(2000, 100, 900, 700),
+         QRect(372, 31, 900, 649),
+         minimum,
+         QSize(900, 700)},
+        // The laptop's free area ends at 688 and the monitor's at 840: each holds what lies on its screen.
+        {"across two screens and wholly on them stays",
+         {laptop, monitor},
+         QRect(1000, 40, 868, 600),
+         QRect(1000, 40, 868, 600)},
+        {"across two screens and lower than one of them goes onto the one holding most of it",
          {laptop, monitor},
          QRect(1100, 100, 868, 600),
          QRect(1288, 100, 868, 600)},
+        {"across two screens and wider than the one holding most of it is fitted to that",
+         {desk, desk.translated(1920, 0)},
+         QRect(1000, 100, 2000, 600),
+         QRect(1928, 100, 1904, 600),
+         minimum,
+         QSize(2000, 600)},
         {"no screen at all", {}, QRect(5, 5, 400, 600), QRect(5, 5, 400, 600)},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         EXPECT_EQ(placeWindow(each.areas, frame, wanted, minimum, each.previous),
-                  (WindowPlacement{each.placed, each.least}));
+                  (WindowPlacement{each.placed, each.least, each.shrunkFrom}));
+    }
+}
+
+// A window that a screen made smaller has the size that it had before as soon as it is on a screen with room again,
+// as far as there is room, wherever it is put down.
+TEST(WindowPlacement, AWindowShrunkToFitGrowsBackToItsEarlierSizeWhereThereIsRoom) {
+    const std::vector<QRect> both = {desk, lowBeside};
+    const QRect userSized(1700, 100, 1000, 700);
+    const WindowPlacement onLow = placeWindow(both, frame, wanted, minimum, userSized);
+    ASSERT_EQ(onLow, (WindowPlacement{{1928, 31, 837, 454}, {368, 454}, QSize(1000, 700)}));
+
+    struct Case {
+        const char* what;
+        std::vector<QRect> areas;
+        QRect previous;
+        WindowPlacement placed;
+    };
+    const Case cases[] = {
+        {"dragged back wholly onto the monitor", both, QRect(300, 100, 837, 454), {{300, 100, 1000, 700}, minimum}},
+        {"dragged back low on the monitor, where it would stick out below",
+         both,
+         QRect(300, 600, 837, 454),
+         {{300, 1040 - 8 - 700, 1000, 700}, minimum}},
+        {"onto a screen that is higher but still too low",
+         {desk, QRect(1920, 0, 1093, 574)},
+         QRect(1928, 31, 837, 454),
+         {{1928, 31, 1000, 535}, {368, 535}, QSize(1000, 700)}},
+        {"still on the low screen",
+         both,
+         QRect(2000, 31, 837, 454),
+         {{1928, 31, 837, 454}, {368, 454}, QSize(1000, 700)}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(placeWindow(each.areas, frame, wanted, minimum, each.previous, onLow.shrunkFrom), each.placed);
     }
 }
 

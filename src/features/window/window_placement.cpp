@@ -26,6 +26,27 @@ const QRect& homeOf(const QRect& frame, std::span<const QRect> areas) {
         areas, [&](const QRect& a, const QRect& b) { return squaredDistance(a, frame) < squaredDistance(b, frame); });
 }
 
+/// Whether the areas together cover all of `rect`: what the first leaves out, the others must cover.
+bool coveredBy(const QRect& rect, std::span<const QRect> areas) {
+    if (rect.isEmpty())
+        return true;
+    if (areas.empty())
+        return false;
+    const QRect& area = areas.front();
+    const std::span<const QRect> others = areas.subspan(1);
+    const QRect common = rect & area;
+    if (common.isEmpty())
+        return coveredBy(rect, others);
+    // Above and below the common part across the whole width, and beside it.
+    const QRect pieces[] = {
+        QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), common.top() - 1)),
+        QRect(QPoint(rect.left(), common.bottom() + 1), QPoint(rect.right(), rect.bottom())),
+        QRect(QPoint(rect.left(), common.top()), QPoint(common.left() - 1, common.bottom())),
+        QRect(QPoint(common.right() + 1, common.top()), QPoint(rect.right(), common.bottom())),
+    };
+    return std::ranges::all_of(pieces, [&](const QRect& piece) { return coveredBy(piece, others); });
+}
+
 /// Pushes `frame` into `area`; one that cannot fit keeps to its top left, so that the title bar stays in reach.
 QRect shiftedInto(QRect frame, const QRect& area) {
     frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
@@ -38,27 +59,34 @@ QSize frameSizeIn(QSize wanted, const QRect& area, QMargins frame, QSize minimum
     return wanted.expandedTo(minimum).grownBy(frame).boundedTo(area.size());
 }
 
-WindowPlacement placedIn(const QRect& area, QRect placed, QMargins frame, QSize minimum) {
-    return {shiftedInto(placed, area).marginsRemoved(frame), minimum.boundedTo(area.size().shrunkBy(frame))};
+WindowPlacement placedAt(const QRect& placed, const QRect& area, QMargins frame, QSize minimum, QSize wanted) {
+    const QRect geometry = placed.marginsRemoved(frame);
+    const bool shrunk = geometry.width() < wanted.width() || geometry.height() < wanted.height();
+    return {geometry, minimum.boundedTo(area.size().shrunkBy(frame)), shrunk ? std::optional(wanted) : std::nullopt};
 }
 
 } // namespace
 
 WindowPlacement placeWindow(std::span<const QRect> areas, QMargins frame, QSize wanted, QSize minimum,
-                            std::optional<QRect> previous) {
+                            std::optional<QRect> previous, std::optional<QSize> shrunkFrom) {
     if (areas.empty())
-        return {previous.value_or(QRect({0, 0}, wanted.expandedTo(minimum))), minimum};
+        return {previous.value_or(QRect({0, 0}, wanted.expandedTo(minimum))), minimum, shrunkFrom};
     if (previous) {
-        // One that fits stays as it is; one that yielded to a smaller screen grows back where there is room.
         const QRect was = previous->marginsAdded(frame);
         const QRect& area = homeOf(was, areas);
-        return placedIn(area, {was.topLeft(), frameSizeIn(was.size().shrunkBy(frame), area, frame, minimum)}, frame,
-                        minimum);
+        // What the window had before a screen made it smaller, unless the user has made it larger since.
+        const QSize goal = previous->size().expandedTo(shrunkFrom.value_or(QSize())).expandedTo(minimum);
+        const QRect resized(was.topLeft(), frameSizeIn(goal, area, frame, minimum));
+        const bool shrinks = resized.width() < was.width() || resized.height() < was.height();
+        // Across two screens too, as long as no part of it lies outside them and none of its screen had to take
+        // some of it away; the title bar lies on them with the rest of the frame.
+        const QRect placed = !shrinks && coveredBy(resized, areas) ? resized : shiftedInto(resized, area);
+        return placedAt(placed, area, frame, minimum, goal);
     }
     const QRect& area = areas.front();
     QRect placed({0, 0}, frameSizeIn(wanted, area, frame, minimum));
     placed.moveCenter(area.center());
-    return placedIn(area, placed, frame, minimum);
+    return placedAt(shiftedInto(placed, area), area, frame, minimum, wanted.expandedTo(minimum));
 }
 
 } // namespace zz

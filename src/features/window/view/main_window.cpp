@@ -12,10 +12,19 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace zz {
+namespace {
+
+/// How far a window's size in device-independent pixels may move when its screen's scale changes.
+constexpr int scaleRounding = 2;
+
+} // namespace
 
 const Provider<std::function<std::vector<QRect>()>> screenAreasProvider("screenAreas", [](Ref) {
     return [] {
@@ -30,6 +39,9 @@ const Provider<std::function<std::vector<QRect>()>> screenAreasProvider("screenA
         return areas;
     };
 });
+
+const Provider<std::function<std::unique_ptr<platform::WindowMoveWatch>(quintptr, std::function<void(bool)>)>>
+    windowMoveWatchProvider("windowMoveWatch", [](Ref) { return &platform::watchWindowMove; });
 
 MainWindow::MainWindow(Scope scope, AppThemeMode theme) : AppHost(std::move(scope), theme) {
     setWindowTitle(texts().general.appTitle());
@@ -57,15 +69,30 @@ void MainWindow::placeOnScreen(std::optional<QRect> previous) {
             fitAgainLater();
         });
         watchScreen(windowHandle()->screen());
+        moveWatch_ = scope().read(windowMoveWatchProvider)(winId(), [window = QPointer(this)](bool moving) {
+            if (window)
+                window->setMoving(moving);
+        });
     }
+    // One that the user has sized since a screen made it smaller keeps the user's size. A change of scale keeps the
+    // size too, but for rounding.
+    if (previous && shrunkFrom_ &&
+        (std::abs(previous->width() - fittedSize_.width()) > scaleRounding ||
+         std::abs(previous->height() - fittedSize_.height()) > scaleRounding))
+        shrunkFrom_.reset();
     const std::vector<QRect> areas = scope().read(screenAreasProvider)();
-    const WindowPlacement placed = placeWindow(areas, around, ui::defaultWindowSize, ui::minimumWindowSize, previous);
+    const WindowPlacement placed =
+        placeWindow(areas, around, ui::defaultWindowSize, ui::minimumWindowSize, previous, shrunkFrom_);
     // The system holds the window to its minimum, which must yield where the screen is smaller still. It yields before
     // the window shrinks and grows back after, so that the window never sticks out on the way.
     setMinimumSize(minimumSize().boundedTo(placed.minimum));
     // A maximised window is the system's to place.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && placed.geometry != geometry())
-        setGeometry(placed.geometry);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (placed.geometry != geometry())
+            setGeometry(placed.geometry);
+        shrunkFrom_ = placed.shrunkFrom;
+        fittedSize_ = placed.geometry.size();
+    }
     setMinimumSize(placed.minimum);
 }
 
@@ -89,10 +116,22 @@ void MainWindow::fitAgainLater() {
         if (!window)
             return;
         window->fitPending_ = false;
+        // Pushed onto a screen or shrunk inside the system's move loop, it would jump under the pointer, and could
+        // never be left across two screens; the fit waits until the user lets go.
+        if (window->moving_) {
+            window->fitAfterMove_ = true;
+            return;
+        }
         // A window in the tray or minimised is placed again when it comes back.
         if (window->isVisible() && !window->isMinimized())
             window->placeOnScreen(window->geometry());
     });
+}
+
+void MainWindow::setMoving(bool moving) {
+    moving_ = moving;
+    if (!moving && std::exchange(fitAfterMove_, false))
+        fitAgainLater();
 }
 
 QMargins MainWindow::frame() const {
@@ -119,8 +158,12 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::Paint:
         firstFrame_.complete();
         break;
-    case QEvent::ActivationChange:
     case QEvent::WindowStateChange:
+        // Its screen may have changed, or gone, while it was minimised.
+        if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+            fitAgainLater();
+        [[fallthrough]];
+    case QEvent::ActivationChange:
     case QEvent::Show:
     case QEvent::Hide:
         scope().set(windowVisibleProvider, isVisible() && !isMinimized());

@@ -3,11 +3,17 @@
 
 #include "core/state/provider.h"
 #include "core/widget/app_host.h"
+#include "platform/window_move.h"
 
 namespace zz {
 
 /// The screens' free areas, without the taskbar, the primary screen's first: the system's, unless a test gives others.
 extern const Provider<std::function<std::vector<QRect>()>> screenAreasProvider;
+
+/// Tells the window, by its native handle, whether the user is moving or sizing it by its frame: the system's, unless a
+/// test tells it instead.
+extern const Provider<std::function<std::unique_ptr<platform::WindowMoveWatch>(quintptr, std::function<void(bool)>)>>
+    windowMoveWatchProvider;
 
 /// It never closes by itself: a request to close goes to the handler. It keeps `appInForegroundProvider` and
 /// `windowVisibleProvider` current.
@@ -21,7 +27,9 @@ public:
     void bringToFront();
 
     /// Before it is first shown: centred on the primary screen and no larger than its free area. From then on, whenever
-    /// its screen, that screen's scale or its free area changes, the window is fitted to it again in the same way.
+    /// its screen, that screen's scale or its free area changes, and when it comes back from the tray or from being
+    /// minimised, the window is fitted again in the same way, once the user has let go of it: where it sticks out of
+    /// the screens or is larger than its screen, and to grow back to the size that a screen took away.
     void placeOnScreen();
 
     /// What the system draws around the window, in device-independent pixels: a part of a pixel counts as a whole.
@@ -38,11 +46,19 @@ private:
     void watchScreen(QScreen* screen);
     /// Once for all the changes that the system tells of together, once they have been made.
     void fitAgainLater();
+    void setMoving(bool moving);
 
     ui::Action closeHandler_;
     QMetaObject::Connection screenSwapWatch_;
     std::vector<QMetaObject::Connection> screenWatch_;
+    std::unique_ptr<platform::WindowMoveWatch> moveWatch_;
     bool fitPending_ = false;
+    bool moving_ = false;
+    /// A change that came while the user was moving the window, to be fitted to once they let go.
+    bool fitAfterMove_ = false;
+    /// The size that a screen took away, and the size that the window then had.
+    std::optional<QSize> shrunkFrom_;
+    QSize fittedSize_;
     Completer<> firstFrame_;
 };
 
