@@ -81,12 +81,10 @@ TEST(SessionEnd, TheQuitsStepsRunAlsoWhereTheEndArrivesInsideAJob) {
     qint64 stepRanAfter = -1;
     quitAtSessionEnd([&] { post([&] { stepRanAfter = held.elapsed(); }); }, limit);
 
-    QTimer::singleShot(0, [&] {
-        post([&] {
-            held.start();
-            SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-            QCoreApplication::exit();
-        });
+    post([&] {
+        held.start();
+        SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        QCoreApplication::exit();
     });
     QCoreApplication::exec();
     EXPECT_GE(stepRanAfter, 0);
