@@ -58,12 +58,19 @@ void wakeUp() {
         QMetaObject::invokeMethod(application, &runSlice, Qt::QueuedConnection);
 }
 
+/// The wake-up that called it is spent as it begins, so that a job's posts call for another: a loop nested in a job, as
+/// at the session's end, then runs the jobs after that one in a slice of its own, in order, while it waits. Each job
+/// leaves the queue before it runs, so none runs twice; where no loop is nested, the further wake-up runs what this
+/// slice has left, if anything.
 void runSlice() {
+    {
+        const std::lock_guard lock(queue().mutex);
+        queue().wakeUpPosted = false;
+    }
     const QDeadlineTimer deadline(timeSlice);
     while (runNextJob() && !deadline.hasExpired()) {
     }
     const std::lock_guard lock(queue().mutex);
-    queue().wakeUpPosted = false;
     if (!queue().jobs.empty())
         wakeUp();
 }

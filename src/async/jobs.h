@@ -10,7 +10,8 @@ namespace zz {
 
 using Job = std::move_only_function<void()>;
 
-/// Runs `job` on the UI thread after the jobs posted before it. May be called from any thread.
+/// Runs `job` on the UI thread after the jobs posted before it. May be called from any thread. A loop nested in a job
+/// runs the jobs posted after that one, so that the loop's own work, which they are, gets done.
 void post(Job job);
 
 /// Runs the queue until it is empty, for code that has no event loop. Returns whether there was a job.

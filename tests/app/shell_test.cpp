@@ -574,6 +574,27 @@ TEST_F(Shell, AtTheSessionsEndACoreThatDoesNotStopLeavesTheStoresTheirTime) {
     }
 }
 
+// The user's quit has begun, and waits for the core, when the session ends: the session's limit holds, and the stores
+// keep their share of it.
+TEST_F(Shell, AtTheSessionsEndAQuitUnderWayEndsWithinTheSessionsLimit) {
+    AppRun app(world);
+    app.reachHome();
+    app.connect();
+    app.core()->script("stop", {.hold = true});
+    const qsizetype before = app.supportFile("quit.log").size();
+    app.trayItem(t.tray.quit()).trigger();
+    app.core().waitUntilHolding();
+    app.clock.advance(500ms);
+
+    const Task<> atTheSessionsEnd = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+    app.clock.advance(sessionEndQuitLimit * 3 / 4);
+    ASSERT_THAT(quitTrace(app, before).toStdString(), HasSubstr("disconnect: ошибка за 3350ms — "));
+    waitUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_TRUE(atTheSessionsEnd.isDone());
+    EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("stores flush: готово за "));
+    EXPECT_EQ(quitTrace(app, before).count("quit: начало"), 1);
+}
+
 TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {
     AppRun app(world, {.showIntro = true});
     app.passGate();

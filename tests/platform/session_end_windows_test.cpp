@@ -1,5 +1,7 @@
 #include "platform/session_end.h"
 
+#include "async/jobs.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -69,6 +71,24 @@ TEST(SessionEnd, HoldsTheEndUpWhileTheQuitRunsAndAnswersTheOtherWindowsAtOnce) {
     SendMessageW(handle(second), WM_ENDSESSION, TRUE, 0);
     EXPECT_LT(held.elapsed(), limit / 1ms);
     EXPECT_EQ(quits, 1);
+}
+
+// A job that waits in a call to another thread or process, as the tray's calls do, lets the message in, and the quit's
+// steps are jobs themselves.
+TEST(SessionEnd, TheQuitsStepsRunAlsoWhereTheEndArrivesInsideAJob) {
+    QWindow window;
+    QElapsedTimer held;
+    qint64 stepRanAfter = -1;
+    quitAtSessionEnd([&] { post([&] { stepRanAfter = held.elapsed(); }); }, limit);
+
+    post([&] {
+        held.start();
+        SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        QCoreApplication::exit();
+    });
+    QCoreApplication::exec();
+    EXPECT_GE(stepRanAfter, 0);
+    EXPECT_LT(stepRanAfter, limit / 1ms);
 }
 
 } // namespace

@@ -36,47 +36,70 @@ void WindowNotifier::close() {
 }
 
 Task<> WindowNotifier::quit(std::optional<Duration> limit) {
-    if (state())
+    Clock& clock = *ref().read(clockProvider);
+    if (state()) {
+        // The session's end gives a quit under way, such as the user's, no more time than it gives its own.
+        if (limit && clock.elapsed() + *limit < deadline_) {
+            deadline_ = clock.elapsed() + *limit;
+            storesShare_ = *limit / 4;
+            if (step_)
+                armStepTimer();
+        }
         co_return;
+    }
     setState(true);
     ShutdownTrace::start();
 
-    Clock& clock = *ref().read(clockProvider);
-    const Duration deadline = clock.elapsed() + limit.value_or(Duration::max() / 2);
+    deadline_ = clock.elapsed() + limit.value_or(Duration::max() / 2);
     // A quarter of an overall limit is the stores' alone, however long the core takes to stop.
-    const Duration storesShare = limit ? *limit / 4 : 0s;
-    const auto stepLimit = [&clock, deadline](Duration kept) {
-        return std::clamp(deadline - kept - clock.elapsed(), Duration(0), quitStepLimit);
-    };
+    storesShare_ = limit ? *limit / 4 : 0s;
 
     const WindowControls controls = ref().read(windowControlsProvider);
-    co_await runQuitStep("disconnect", [this] { return disconnect(); }, stepLimit(storesShare));
-    co_await runQuitStep("tray destroy", [controls] { return run(controls.destroyTray); }, stepLimit(storesShare));
-    co_await runQuitStep("window destroy", [controls] { return run(controls.destroyWindow); }, stepLimit(storesShare));
+    co_await runQuitStep("disconnect", [this] { return disconnect(); });
+    co_await runQuitStep("tray destroy", [controls] { return run(controls.destroyTray); });
+    co_await runQuitStep("window destroy", [controls] { return run(controls.destroyWindow); });
 
     // A change made a moment ago may still be on its way to its file, and an entry cut in the middle of its write
     // would not open at the next start.
-    const Duration storesLimit = stepLimit(0s);
+    const Duration storesLimit = std::clamp(deadline_ - clock.elapsed(), Duration(0), quitStepLimit);
     co_await runQuitStep(
         "stores flush",
         [this, storesLimit] { return flushStores(std::max(storesLimit - storesNamingMargin, Duration(0))); },
-        storesLimit);
+        StepShare::stores);
 
     ShutdownTrace::write("quit: завершаем процесс");
     ref().read(appProcessProvider).exit(0);
 }
 
-Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step, Duration limit) {
+Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step, StepShare share) {
     Clock& clock = *ref().read(clockProvider);
     const Duration start = clock.elapsed();
-    const Result<void> outcome = co_await attempt(timeout(clock, limit, step()));
+    const Completer<> outcome;
+    step_ = RunningStep{.outcome = outcome, .start = start, .share = share};
+    armStepTimer();
+    step().whenDone([outcome](const Task<>& done) { outcome.completeFrom(done); });
+    const Result<void> result = co_await attempt(outcome.task());
+    step_.reset();
+    stepTimer_.cancel();
+
     const QString took = QString::number((clock.elapsed() - start) / 1ms) + "ms";
-    if (outcome) {
+    if (result) {
         ShutdownTrace::write(name + ": готово за " + took);
     } else {
-        ShutdownTrace::write(name + ": ошибка за " + took + " — " + errorText(outcome.error()));
-        logger().warning("error on quit step [" + name + "]", outcome.error());
+        ShutdownTrace::write(name + ": ошибка за " + took + " — " + errorText(result.error()));
+        logger().warning("error on quit step [" + name + "]", result.error());
     }
+}
+
+/// The running step ends at its own limit or where the quit's deadline leaves it, whichever is first. The step's work
+/// goes on; its late outcome is dropped.
+void WindowNotifier::armStepTimer() {
+    Clock& clock = *ref().read(clockProvider);
+    const Duration kept = step_->share == StepShare::leavesTheStores ? storesShare_ : 0s;
+    const Duration end = std::min(step_->start + quitStepLimit, deadline_ - kept);
+    const Duration limit = std::max(end - step_->start, Duration(0));
+    stepTimer_ = clock.after(std::max(end - clock.elapsed(), Duration(0)),
+                             [outcome = step_->outcome, limit] { outcome.fail(TimeoutException(limit)); });
 }
 
 /// Fails with what each store that failed or did not answer in time gave.

@@ -39,13 +39,30 @@ public:
 
     /// Stops the tunnel, also where a connect is under way, takes tray and window down, waits for the stores' writes
     /// under way and ends the process. No step can hold that up for more than five seconds; given a `limit`, the whole
-    /// quit ends within it, and a core slow to stop leaves the stores a quarter of it. A second call does nothing.
+    /// quit ends within it, and a core slow to stop leaves the stores a quarter of it. A call while the quit is under
+    /// way starts nothing; its `limit`, counted from then, shortens that quit's.
     Task<> quit(std::optional<Duration> limit = std::nullopt);
 
 private:
-    Task<> runQuitStep(QString name, LazyTask<> step, Duration limit);
+    /// Whether a step leaves the stores their share of the quit's time, or is theirs.
+    enum class StepShare { leavesTheStores, stores };
+    struct RunningStep {
+        /// The step's outcome, or the end of its time.
+        Completer<> outcome;
+        Duration start;
+        StepShare share;
+    };
+
+    Task<> runQuitStep(QString name, LazyTask<> step, StepShare share = StepShare::leavesTheStores);
+    void armStepTimer();
     Task<> disconnect();
     Task<> flushStores(Duration limit);
+
+    /// When the quit must have ended, on the clock's `elapsed`, and how much of that is the stores' alone.
+    Duration deadline_{};
+    Duration storesShare_{};
+    std::optional<RunningStep> step_;
+    Timer stepTimer_;
 };
 
 extern const NotifierProvider<WindowNotifier> windowNotifierProvider;

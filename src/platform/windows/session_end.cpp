@@ -39,8 +39,10 @@ private:
     // The system may end the process as soon as every window has answered WM_ENDSESSION, and the quit's steps are the
     // UI thread's own work: a task that awaits the core's stop, the tray and the window taken down, the preferences
     // flushed. So the answer waits in an event loop of its own, which runs them until the quit ends the process or the
-    // limit has passed, before the system shows its screen of programs that hold the end up. No other place in the app
-    // runs a loop inside another; input is left out of it, as the window is going.
+    // limit has passed, before the system shows its screen of programs that hold the end up. The message may arrive in
+    // the middle of a job, one that waits in a call to another thread or process, as the tray's calls do; the queue of
+    // jobs runs the later ones in this loop all the same. No other place in the app runs a loop inside another; input
+    // is left out of it, as the window is going.
     void waitForQuit() const {
         QEventLoop loop;
         QTimer::singleShot(limit_, &loop, &QEventLoop::quit);
