@@ -34,7 +34,7 @@ void collect(QWidget& widget, int order, std::vector<Stop>& stops) {
     }
 }
 
-/// In reading order, and within it by the order that nodes ask for.
+/// By the order that nodes ask for, lower first, and in reading order where that is equal.
 std::vector<Stop> sortedStops(QWidget& scope) {
     std::vector<Stop> stops;
     collect(scope, 0, stops);
