@@ -78,7 +78,9 @@ std::optional<Range> rangeOf(const QString& text) {
 
 /// Whether a 206 with this range and this length brings the bytes that follow `offset`, and where they end.
 std::optional<qint64> endOf(const Range& range, const std::optional<QString>& length, qint64 offset) {
-    if (range.first != offset || range.last < range.first || (range.size && range.last >= *range.size))
+    // A last byte that cannot be counted past leaves the body no end.
+    if (range.first != offset || range.last < range.first || range.last == std::numeric_limits<qint64>::max() ||
+        (range.size && range.last >= *range.size))
         return std::nullopt;
     if (length && number(length->trimmed()) != range.last - range.first + 1)
         return std::nullopt;

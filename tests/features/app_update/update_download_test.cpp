@@ -2,6 +2,8 @@
 #include "features/app_update/data/update_files.h"
 #include "update_fixture.h"
 
+#include <limits>
+
 namespace zz {
 
 void PrintTo(const InstallerTransfer::Start& start, std::ostream* out) {
@@ -57,6 +59,7 @@ TEST(InstallerFileName, TakesOnlyAKnownExtensionFromTheAddress) {
 
 TEST(InstallerHead, TakesAPartialAnswerOnlyWhereItsRangeItsSizeAndItsLengthAgree) {
     using Start = InstallerTransfer::Start;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
     const struct {
         int status;
         net::Headers headers;
@@ -76,6 +79,12 @@ TEST(InstallerHead, TakesAPartialAnswerOnlyWhereItsRangeItsSizeAndItsLengthAgree
         {206, {{"Content-Range", "bytes 1000-1999/2000"}, {"Content-Length", "50000"}}, "does not add up"},
         {206, {{"Content-Range", "bytes 1000-1999/2000"}, {"Content-Length", "999"}}, "does not add up"},
         {206, {{"Content-Range", "bytes 1000-1999/*"}, {"Content-Length", "0"}}, "does not add up"},
+        // The largest count is as far as a body can end.
+        {206, {{"Content-Range", "bytes 1000-9223372036854775806/*"}}, Start{1000, largest, largest}},
+        {206, {{"Content-Range", "bytes 1000-9223372036854775807/*"}}, "does not add up"},
+        {206,
+         {{"Content-Range", "bytes 1000-9223372036854775807/*"}, {"Content-Length", "9223372036854774808"}},
+         "does not add up"},
         {206, {{"Content-Range", "bytes 999-1999/2000"}}, "does not start at byte 1000"},
         {206, {{"Content-Range", "bytes 1000-999/2000"}}, "does not start at byte 1000"},
         {206, {}, "does not start at byte 1000"},

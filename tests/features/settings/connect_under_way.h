@@ -5,6 +5,7 @@
 #include "async/background.h"
 #include "async/jobs.h"
 #include "core/directories/app_directories.h"
+#include "features/connection/notifier/active_core_profile.h"
 #include "features/connection/notifier/connection_notifier.h"
 #include "features/server/notifier/selected_server_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
@@ -22,8 +23,11 @@ inline bool quiet() {
     return net::callsUnderWay() == 0 && !hasBackgroundWork() && !runPostedJobs();
 }
 
-/// Where the connect is when the app is to end.
-enum class Phase { enrolling, starting, connected };
+/// Where the connect is when the app is to end. `storingTheProfile`: it has named the profile it is to start, and the
+/// file does not have it yet (held by nothing: the test ends the app as the name is set); `configuring`: inside the
+/// repository, before it writes the core's configuration; `afterACrash`: in the stop of a core that crashed, which
+/// comes ahead of the new start.
+enum class Phase { enrolling, storingTheProfile, configuring, starting, afterACrash, connected };
 
 class ConnectUnderWay : protected BackendWorld {
 protected:
@@ -43,17 +47,41 @@ protected:
             pressed.emplace(press());
             waitUntil([&] { return !enrolment.held().isEmpty(); });
             break;
+        case Phase::storingTheProfile:
+            pressed.emplace(press());
+            waitUntil([&] { return run.read(activeCoreProfileProvider).has_value(); });
+            break;
+        case Phase::configuring:
+            core->script("changeConfigOptions", {.hold = true});
+            pressed.emplace(press());
+            core.waitUntilHolding();
+            break;
         case Phase::starting:
             core->script("start", {.hold = true});
             pressed.emplace(press());
             core.waitUntilHolding();
             break;
+        case Phase::afterACrash:
+            connectNow();
+            core->crash("StartService", "gone");
+            waitUntil([&] {
+                const ConnectionStatus* status = run.read(connectionNotifierProvider).valueOrNull();
+                return status && status->isDisconnected();
+            });
+            core->script("stop", {.hold = true});
+            pressed.emplace(press());
+            core.waitUntilHolding();
+            break;
         case Phase::connected:
-            await(press());
-            waitUntil([&] { return run.read(serviceRunningProvider).valueOr(false); });
+            connectNow();
             core->script("stop", {.hold = true});
             break;
         }
+    }
+
+    void connectNow() {
+        await(press());
+        waitUntil([&] { return run.read(serviceRunningProvider).valueOr(false); });
     }
 
     void releaseAll() {

@@ -124,10 +124,27 @@ TEST_P(FailedReset, LeavesTheConnectionUsable) {
     setUnhandledErrorHandler(
         [&](const QString&, const ErrorPtr& error) { unhandled.push_back(errorText(error).toStdString()); });
     const std::optional<Phase> phase = GetParam().phase;
+    bool reset = false;
+    const auto resetNow = [&] {
+        if (!std::exchange(reset, true))
+            detach(resetAllSettingsAndRestart(run), "resetting the settings");
+    };
+    Subscription resetAsTheProfileIsStored;
+    if (phase == Phase::storingTheProfile) {
+        // At once, inside the connect, before it has stored the profile.
+        resetAsTheProfileIsStored = run.listen(activeCoreProfileProvider, [&](const std::optional<QString>& key) {
+            if (key)
+                resetNow();
+        });
+    }
     if (phase)
         holdTheConnect(*phase);
-    detach(resetAllSettingsAndRestart(run), "resetting the settings");
-    if (phase && phase != Phase::enrolling) {
+    resetNow();
+    if (phase == Phase::configuring) {
+        // The close runs out of its time, and the reset has failed and reopened the connection before the start goes
+        // on: it is released with the rest, after the press.
+        run.clock.advance(6s);
+    } else if (phase == Phase::starting || phase == Phase::afterACrash || phase == Phase::connected) {
         // The core's start, or its stop, under way.
         core.waitUntilHolding();
         core->release();
@@ -136,6 +153,9 @@ TEST_P(FailedReset, LeavesTheConnectionUsable) {
     EXPECT_THAT(unhandled, testing::ElementsAre(testing::HasSubstr("could not be written")));
     EXPECT_EQ(system.exitCode, std::nullopt);
     EXPECT_FALSE(core->isRunning()) << "the reset did not stop the core";
+    // The broken-off start still holds, and names its profile, until it is released after the press.
+    if (phase != Phase::configuring)
+        EXPECT_EQ(run.read(activeCoreProfileProvider), std::nullopt) << "a profile is named with no core running";
 
     // Pressed at once: a connect that the reset broke off, and which still waits for its node, holds nothing up.
     EXPECT_EQ(run.read(connectionPhaseProvider), ConnectionPhase::idle);
@@ -154,7 +174,10 @@ TEST_P(FailedReset, LeavesTheConnectionUsable) {
 INSTANTIATE_TEST_SUITE_P(, FailedReset,
                          testing::Values(Reset{"withoutAConnect", std::nullopt},
                                          Reset{"whileEnrolling", Phase::enrolling},
+                                         Reset{"whileTheProfileIsStored", Phase::storingTheProfile},
+                                         Reset{"closeRunsOutWhileConfiguring", Phase::configuring},
                                          Reset{"whileTheCoreStarts", Phase::starting},
+                                         Reset{"whileACrashedCoreStops", Phase::afterACrash},
                                          Reset{"whenConnected", Phase::connected}),
                          [](const auto& info) { return std::string(info.param.name); });
 

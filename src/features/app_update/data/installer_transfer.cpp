@@ -148,10 +148,12 @@ InstallerTransfer::Start InstallerTransfer::startOf(const net::HttpResponse& hea
     const std::optional<ContentRange> range = contentRange(said);
     if (!range || range->first != offset)
         throw UnusableRange(QString("Partial content '%1' does not start at byte %2").arg(said).arg(offset));
-    // The range alone says where the body ends; a length, where one is given, must say the same.
-    const qint64 end = range->last + 1;
+    // The range alone says where the body ends; a length, where one is given, must say the same. A last byte that
+    // nothing can be counted past leaves the body no end.
+    const bool isCountable = range->last < std::numeric_limits<qint64>::max();
+    const qint64 end = isCountable ? range->last + 1 : range->last;
     const std::optional<QString> length = head.headers.value("content-length");
-    if ((range->size && end > *range->size) || (length && parseInteger(*length) != end - offset))
+    if (!isCountable || (range->size && end > *range->size) || (length && parseInteger(*length) != end - offset))
         throw UnusableRange(
             QString("Partial content '%1' of %2 bytes does not add up").arg(said, length.value_or("unannounced")));
     // Where the server does not know the size, the file ends with the range, as it would with the length alone.
@@ -178,7 +180,8 @@ Task<> InstallerTransfer::acceptHead(net::HttpResponse head) {
 }
 
 Task<> InstallerTransfer::append(QByteArray piece) {
-    // What comes after the range's end has no place in the file, and the answer is broken.
+    // What comes after the range's end has no place in the file, and the answer is broken. The count received lies
+    // between the range's first byte and its end, both countable, so the room left cannot overflow.
     const bool isOverlong = end_ && piece.size() > *end_ - received_;
     if (isOverlong)
         piece.truncate(*end_ - received_);

@@ -43,8 +43,9 @@ Stream<ConnectionStatus> ConnectionRepositoryImpl::watchConnectionStatus() {
 
 LazyTask<ConnectionResult<>> ConnectionRepositoryImpl::connect(QString config, bool disableMemoryLimit) {
     logger().info("Connect method called");
-    return exceptionHandler([=, this] { return runConnect(config, disableMemoryLimit); },
-                            loggedAsUnexpected(logger(), "An error occurred in the connect method"));
+    return exceptionHandler(
+        [=, this, generation = generation_] { return runConnect(config, disableMemoryLimit, generation); },
+        loggedAsUnexpected(logger(), "An error occurred in the connect method"));
 }
 
 LazyTask<ConnectionResult<>> ConnectionRepositoryImpl::disconnect() {
@@ -53,7 +54,29 @@ LazyTask<ConnectionResult<>> ConnectionRepositoryImpl::disconnect() {
                             loggedAsUnexpected(logger(), "An error occurred in the disconnect method"));
 }
 
-Task<ConnectionResult<>> ConnectionRepositoryImpl::runConnect(QString config, bool disableMemoryLimit) {
+void ConnectionRepositoryImpl::close() {
+    gate_.close();
+    ++generation_;
+}
+
+void ConnectionRepositoryImpl::reopen() {
+    gate_.reopen();
+    ++generation_;
+}
+
+ErrorPtr ConnectionRepositoryImpl::refusal(unsigned generation, const QString& what) const {
+    if (const ErrorPtr refused = gate_.refusal(what))
+        return refused;
+    if (generation == generation_)
+        return nullptr;
+    // A close that ran out of time and was taken back: only the connects begun since the reopen may start the core.
+    const QString text = "the core configuration was closed since this connect began";
+    logger().warning("refusing " + what + ": " + text);
+    return std::make_exception_ptr(StoreClosedException(text));
+}
+
+Task<ConnectionResult<>> ConnectionRepositoryImpl::runConnect(QString config, bool disableMemoryLimit,
+                                                              unsigned generation) {
     logger().debug("Step 1: Getting config options...");
     const auto options = co_await getConfigOption();
     if (!options)
@@ -73,7 +96,7 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::runConnect(QString config, bo
     if (auto applied = co_await applyConfigOption(*options); !applied)
         co_return applied;
 
-    co_return co_await start(config, *options, disableMemoryLimit);
+    co_return co_await start(config, *options, disableMemoryLimit, generation);
 }
 
 Task<ConnectionResult<>> ConnectionRepositoryImpl::runDisconnect() {
@@ -162,21 +185,21 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::applyConfigOption(SingboxConf
 }
 
 Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, SingboxConfigOption options,
-                                                         bool disableMemoryLimit) {
+                                                         bool disableMemoryLimit, unsigned generation) {
     const QString stem = CoreConfigFiles::stemOf(config);
     const QString file = tempPath(CoreConfigFiles::nameOf(stem));
-    if (const auto written = co_await attempt(writeConfigFile(file, config)); !written) {
+    if (const auto written = co_await attempt(writeConfigFile(file, config, generation)); !written) {
         logger().error("Failed to write temporary config file", written.error());
         co_return unexpectedFailure(written.error());
     }
     logger().debug("Temporary config file created successfully");
 
     logger().debug("Step 4.5: Localizing remote rule-sets (if bundled)...");
-    const Result<QString> localized = co_await attempt(localizeRuleSets(stem, options));
+    const Result<QString> localized = co_await attempt(localizeRuleSets(stem, options, generation));
     if (!localized)
         logger().warning("rule-set localization skipped", localized.error());
     // Closed while the document was written: the core's log stays as it is, and the core is not started.
-    if (const ErrorPtr refused = gate_.refusal("a start of the core")) {
+    if (const ErrorPtr refused = refusal(generation, "a start of the core")) {
         co_await prune({});
         co_return unexpectedFailure(refused);
     }
@@ -204,8 +227,8 @@ Task<ConnectionResult<>> ConnectionRepositoryImpl::start(QString config, Singbox
 
 /// The document holds keys, so the file is always a new one that only this user can read: an existing one might be a
 /// planted link. It need not survive a power cut. Refused once the repository is closed.
-Task<> ConnectionRepositoryImpl::writeConfigFile(QString path, QString config) {
-    if (const ErrorPtr refused = gate_.refusal("a write of the core's configuration"))
+Task<> ConnectionRepositoryImpl::writeConfigFile(QString path, QString config, unsigned generation) {
+    if (const ErrorPtr refused = refusal(generation, "a write of the core's configuration"))
         return failed(refused);
     return runInBackground([path, config] {
         platform::removeFile(path);
@@ -215,7 +238,8 @@ Task<> ConnectionRepositoryImpl::writeConfigFile(QString path, QString config) {
 }
 
 /// Gives the path of the file to start the core with.
-Task<QString> ConnectionRepositoryImpl::localizeRuleSets(QString stem, SingboxConfigOption options) {
+Task<QString> ConnectionRepositoryImpl::localizeRuleSets(QString stem, SingboxConfigOption options,
+                                                         unsigned generation) {
     const QString plainFile = tempPath(CoreConfigFiles::nameOf(stem));
     const auto ruleSets = co_await timeout(uses_.clock, ruleSetsLimit, uses_.bundledRuleSetsService());
     if (ruleSets->isEmpty())
@@ -233,7 +257,7 @@ Task<QString> ConnectionRepositoryImpl::localizeRuleSets(QString stem, SingboxCo
         co_return plainFile;
     }
     const QString fullFile = tempPath(CoreConfigFiles::fullNameOf(stem));
-    co_await writeConfigFile(fullFile, *patched);
+    co_await writeConfigFile(fullFile, *patched, generation);
 
     options.executeConfigAsIs = true;
     if (!co_await uses_.singboxService->changeOptions(options)()) {

@@ -27,7 +27,7 @@ public:
     /// For a wipe of the app's data: from now on a connect writes no configuration and starts no core, and fails with
     /// an unexpected failure that holds a `StoreClosedException`. A disconnect still works.
     virtual void close() = 0;
-    /// Takes `close` back, where the process goes on after all.
+    /// Takes `close` back, where the process goes on after all. A connect that began before the close stays refused.
     virtual void reopen() = 0;
 
     /// The options that the last connect sent, even if the core refused them.
@@ -50,12 +50,14 @@ public:
     Stream<ConnectionStatus> watchConnectionStatus() override;
     LazyTask<ConnectionResult<>> connect(QString config, bool disableMemoryLimit) override;
     LazyTask<ConnectionResult<>> disconnect() override;
-    void close() override { gate_.close(); }
-    void reopen() override { gate_.reopen(); }
+    void close() override;
+    void reopen() override;
     const std::optional<SingboxConfigOption>& appliedConfigOption() const override { return applied_; }
 
 private:
-    Task<ConnectionResult<>> runConnect(QString config, bool disableMemoryLimit);
+    Task<ConnectionResult<>> runConnect(QString config, bool disableMemoryLimit, unsigned generation);
+    /// None while the repository is open and neither closed nor reopened since the connect that began at `generation`.
+    ErrorPtr refusal(unsigned generation, const QString& what) const;
     Task<ConnectionResult<>> runDisconnect();
 
     Task<ConnectionResult<SingboxConfigOption>> getConfigOption();
@@ -63,9 +65,10 @@ private:
     Task<> logPrivileges(bool tun);
     Task<ConnectionResult<>> setup();
     Task<ConnectionResult<>> applyConfigOption(SingboxConfigOption options);
-    Task<ConnectionResult<>> start(QString config, SingboxConfigOption options, bool disableMemoryLimit);
-    Task<QString> localizeRuleSets(QString stem, SingboxConfigOption options);
-    Task<> writeConfigFile(QString path, QString config);
+    Task<ConnectionResult<>> start(QString config, SingboxConfigOption options, bool disableMemoryLimit,
+                                   unsigned generation);
+    Task<QString> localizeRuleSets(QString stem, SingboxConfigOption options, unsigned generation);
+    Task<> writeConfigFile(QString path, QString config, unsigned generation);
     Task<> prune(QStringList keep);
 
     QString tempPath(const QString& name) const { return uses_.directories.tempDir + '/' + name; }
@@ -74,6 +77,8 @@ private:
     std::optional<SingboxConfigOption> applied_;
     bool isSetUp_ = false;
     StoreGate gate_;
+    /// Counts the closes and reopens: a connect that began before a close stays refused after the reopen.
+    unsigned generation_ = 0;
 };
 
 } // namespace zz

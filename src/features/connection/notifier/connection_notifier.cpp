@@ -266,10 +266,16 @@ Task<ConnectionNotifier::Outcome> ConnectionNotifier::startCore(QString config, 
     if (coreMayRun_) {
         if (Outcome stopped = co_await stopCore(); !stopped)
             co_return stopped;
+        // The stop let a close in, which would find no core to stop and so keep the profile stored here.
+        if (isClosed(opening))
+            co_return {};
     }
     co_await rememberProfile(profileKey);
-    if (isClosed(opening))
+    if (isClosed(opening)) {
+        // The close's stop came behind, and found no core to forget the profile of.
+        co_await forgetProfile();
         co_return {};
+    }
     setPhase(ConnectionPhase::startingCore);
 
     const auto repository = ref().read(connectionRepositoryProvider);

@@ -23,8 +23,8 @@ Task<bool> legacySettingsWaiting() {
     co_return found && found->has_value();
 }
 
-/// Empties the preferences but for the kept keys. Fails where the file could not be written, and the store then holds
-/// what it held.
+/// Empties the preferences but for the kept keys. Fails where the file could not be written; the store's memory then
+/// holds the emptied settings all the same, and the file gets them with the store's next write that succeeds.
 Task<> emptyPreferences(Scope scope) {
     const std::shared_ptr<PreferencesStore> preferences = scope.read(sharedPreferencesProvider).value();
     // One write: the file holds the old settings or the kept ones, never nothing.
@@ -56,7 +56,7 @@ Task<> resetAllSettingsAndRestart(Scope scope) {
         Logger::app().warning("Reset settings: disconnect failed: the core's stop failed");
 
     if (const Result<void> emptied = co_await attempt(emptyPreferences(scope)); !emptied) {
-        // No restart follows: the app runs on with the settings it has, and may connect again.
+        // No restart follows: the app runs on with what the store then holds, and may connect again.
         scope.notifier(connectionNotifierProvider).reopen();
         std::rethrow_exception(emptied.error());
     }
