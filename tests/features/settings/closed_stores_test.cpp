@@ -174,5 +174,48 @@ TEST(ClosedAuthStorage, AnInstallClosedMidWayWritesNothingMoreIntoTheFolder) {
     EXPECT_EQ(filesIn(jar), jarFiles);
 }
 
+/// Where the install made no storage, as where it failed or is still under way, a device binding that asks for the id
+/// during the wipe has one for the run, but makes neither the deleted folder nor the file again.
+class ClosedAuthStorageInstall : public testing::TestWithParam<bool> {};
+
+TEST_P(ClosedAuthStorageInstall, KeepsNoDeviceId) {
+    const bool underWay = GetParam();
+    const BackendInstalls installs;
+    ManualClock clock;
+    const QString folder = authFolder();
+    if (!underWay)
+        writeFile(folder, "a file in the folder's place");
+    const auto store = std::make_shared<HangingKeyStore>();
+    const Task<> installing = SecureAuthStorage::install(clock, store);
+    if (underWay)
+        waitUntil([&] { return store->asked; });
+    else
+        await(installing);
+    ASSERT_FALSE(SecureAuthStorage::installedStorage);
+    DeviceIdentity::Sources sources = DeviceIdentity::systemSources();
+    sources.machineId = [] { return std::nullopt; };
+
+    const Task<> closing = SecureAuthStorage::close();
+    // The wipe's removal.
+    if (underWay)
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    else
+        ASSERT_TRUE(QFile::remove(folder));
+    LogRecorder log;
+    const auto id = await(DeviceIdentity(sources).get());
+    settleBackground();
+    EXPECT_TRUE(id);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(log.messages(LoggerLevel::warning).filter("refusing a write of device.id").isEmpty());
+
+    store->writing.complete();
+    await(closing);
+    settleBackground();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedAuthStorageInstall, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "UnderWay" : "Failed"; });
+
 } // namespace
 } // namespace zz::test
