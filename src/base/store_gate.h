@@ -28,6 +28,7 @@ public:
     /// `store` names it in the warning, which goes to `warn`.
     explicit StoreGate(QString store, std::function<void(const QString& warning)> warn)
         : store_(std::move(store)), warn_(std::move(warn)) {}
+    virtual ~StoreGate() = default;
 
     /// May be called on any thread, as may `isClosed` and `requireOpen`.
     void close() { closed_ = true; }
@@ -39,8 +40,9 @@ public:
     /// the write with. On the thread that the store's warnings belong to.
     ErrorPtr refusal(const QString& what) const;
 
-    /// Throws `StoreClosedException`, without a warning, once the store is closed.
-    void requireOpen() const;
+    /// Throws `StoreClosedException`, without a warning, once the store is closed. Virtual only so that a test can
+    /// close the gate at a chosen check, as between the two of a write.
+    virtual void requireOpen() const;
 
 private:
     QString closedText() const;

@@ -1,10 +1,11 @@
+#include "base/store_gate.h"
 #include "platform/files.h"
 #include "support/environment.h"
 
 #include <QDir>
 #include <QScopeGuard>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zz::platform {
 namespace {
@@ -29,6 +30,40 @@ TEST(Files, AnAtomicWriteMakesItsFoldersAndLeavesOneFile) {
     EXPECT_THROW(writeFileAtomically(folder, "x"), FileSystemException);
     EXPECT_FALSE(QFile::exists(temporaryNameOf(folder)));
     EXPECT_TRUE(removeFile(path));
+}
+
+/// Calls `checked` as each check begins, with how many there have been.
+struct WatchedGate : StoreGate {
+    WatchedGate() : StoreGate("test store", {}) {}
+    void requireOpen() const override {
+        checked(++checks);
+        StoreGate::requireOpen();
+    }
+    std::function<void(int check)> checked = [](int) {};
+    mutable int checks = 0;
+};
+
+TEST(Files, AGateClosedBeforeTheRenameLeavesNeitherTheFileNorItsTemporaryCopy) {
+    const QString folder = homePath("store");
+    const QString path = folder + "/secure_store.dat";
+    WatchedGate closed;
+    closed.close();
+    EXPECT_THROW(writeFileAtomically(path, "entries", FileAccess::ownerOnly, RefusedRename::fail, &closed),
+                 StoreClosedException);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // As when a wipe begins while the write is under way.
+    WatchedGate closing;
+    closing.checked = [&](int check) {
+        if (check != 2)
+            return;
+        EXPECT_EQ(readFile(temporaryNameOf(path)), "entries");
+        closing.close();
+    };
+    EXPECT_THROW(writeFileAtomically(path, "entries", FileAccess::ownerOnly, RefusedRename::writeInPlace, &closing),
+                 StoreClosedException);
+    EXPECT_EQ(closing.checks, 2);
+    EXPECT_THAT(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), testing::IsEmpty());
 }
 
 TEST(Files, AnOpenFileAppendsOrStartsAfreshAndHoldsItsLock) {

@@ -42,8 +42,11 @@ Task<> EncryptedCookieStorage::close() {
 }
 
 Task<> EncryptedCookieStorage::init() {
-    return enqueueChange("to create its folder",
-                         [](const AuthEntries& entries) { platform::createFolders(entries.folder()); });
+    return enqueueChange("to create its folder", [gate = gate_](const AuthEntries& entries) {
+        // A wipe may have begun since the turn came.
+        gate->requireOpen();
+        platform::createFolders(entries.folder());
+    });
 }
 
 Task<std::optional<QString>> EncryptedCookieStorage::read(QString key) {

@@ -9,6 +9,8 @@
 #include "core/storage/auth_folder.h"
 #include "platform/files.h"
 
+#include <QFileInfo>
+
 namespace zz {
 namespace {
 
@@ -21,6 +23,16 @@ std::shared_ptr<StoreGate> installGate;
 Task<> SecureAuthStorage::install(Clock& clock, std::shared_ptr<SecureStorage> store) {
     installGate = std::make_shared<StoreGate>("auth storage",
                                               [](const QString& warning) { Logger("authStorage").warning(warning); });
+    // Until the storage exists, and for good where the install fails, the device's id is written straight away, but
+    // not once the wipe has closed the install: it would make the deleted folder again.
+    DeviceIdentity::installedWriter = [gate = installGate](QString path, QByteArray content) -> Task<> {
+        if (const ErrorPtr refused = gate->refusal("a write of " + QFileInfo(path).fileName()))
+            return failed(refused);
+        return runInBackground([path, content, gate] {
+            platform::writeFileAtomically(path, content, platform::FileAccess::inherited, platform::RefusedRename::fail,
+                                          gate.get());
+        });
+    };
     installing = installNow(clock, std::move(store), installGate);
     return *installing;
 }

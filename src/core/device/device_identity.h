@@ -21,8 +21,9 @@ public:
         Writer write = {};
     };
 
-    /// How the system's sources keep a new random id; none writes it at once. The auth storage, which owns the folder,
-    /// sets its own, so that the id is written no more once the storage is closed.
+    /// How the system's sources keep a new random id; none writes it at once. The auth storage's install, which owns
+    /// the folder, sets its own as it begins, so that the id is written no more once the wipe has closed it, also
+    /// where the install fails or is still under way.
     static inline Writer installedWriter;
 
     /// 64 lower-case hex digits, or none when no id can be formed. Never fails.

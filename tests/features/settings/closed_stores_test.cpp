@@ -1,6 +1,8 @@
+#include "core/appwrite/auth/auth_entries.h"
 #include "core/appwrite/encrypted_cookie_storage.h"
 #include "core/device/device_identity.h"
 #include "core/device/windows_dpapi.h"
+#include "core/directories/app_directories.h"
 #include "core/storage/auth_folder.h"
 #include "core/storage/secure_storage.h"
 #include "helpdesk_sdk/store/box_store.h"
@@ -124,6 +126,96 @@ TEST(ClosedAuthStorage, KeepsNoNewDeviceIdButTheRunStillHasOne) {
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(log.messages(LoggerLevel::warning).filter("refusing a write of device.id").isEmpty());
 }
+
+/// A key store that holds no key, and whose writes hang until they are answered.
+struct HangingKeyStore : SecureStorage {
+    HangingKeyStore() : SecureStorage(QString()) {}
+    Task<std::optional<QString>> read(QString) override { return completed(std::optional<QString>()); }
+    Task<> write(QString, QString) override {
+        asked = true;
+        return writing.task();
+    }
+    bool asked = false;
+    Completer<> writing;
+};
+
+/// The install at start, held while it writes the key store and closed then by a wipe: it neither takes over the
+/// older folder nor imports the plain cookies of an older version, which it would each write into the auth folder.
+TEST(ClosedAuthStorage, AnInstallClosedMidWayWritesNothingMoreIntoTheFolder) {
+    const BackendInstalls installs;
+    ManualClock clock;
+    const QByteArray key(32, 'a');
+    const QString folder = authFolder();
+    const QString older = qEnvironmentVariable("APPDATA") + "/Lumerand Software/auth";
+    const auth::AuthEntries adopted(older, key);
+    adopted.write(".index", R"(["host"])");
+    adopted.write("host", "the earlier user's session");
+    writeFile(older + "/master.key", *WindowsDpapi::protect(key));
+    writeFile(older + "/device.id", "device");
+    const QString jar = applicationSupportFolder() + "/cookies/jar";
+    writeFile(jar + "/.index", R"(["old"])");
+    writeFile(jar + "/old", "old cookies");
+    const QMap<QString, QByteArray> olderFiles = filesIn(older);
+    const QMap<QString, QByteArray> jarFiles = filesIn(jar);
+
+    const auto store = std::make_shared<HangingKeyStore>();
+    const Task<> installing = SecureAuthStorage::install(clock, store);
+    waitUntil([&] { return store->asked; });
+    const Task<> closing = SecureAuthStorage::close();
+    const QMap<QString, QByteArray> atClose = filesIn(folder);
+    store->writing.complete();
+    await(closing);
+    settleBackground();
+
+    EXPECT_TRUE(installing.isDone());
+    EXPECT_TRUE(atClose.contains("master.key")) << "the key was written before the wipe";
+    EXPECT_EQ(filesIn(folder), atClose);
+    EXPECT_EQ(filesIn(older), olderFiles);
+    EXPECT_EQ(filesIn(jar), jarFiles);
+}
+
+/// Where the install made no storage, as where it failed or is still under way, a device binding that asks for the id
+/// during the wipe has one for the run, but makes neither the deleted folder nor the file again.
+class ClosedAuthStorageInstall : public testing::TestWithParam<bool> {};
+
+TEST_P(ClosedAuthStorageInstall, KeepsNoDeviceId) {
+    const bool underWay = GetParam();
+    const BackendInstalls installs;
+    ManualClock clock;
+    const QString folder = authFolder();
+    if (!underWay)
+        writeFile(folder, "a file in the folder's place");
+    const auto store = std::make_shared<HangingKeyStore>();
+    const Task<> installing = SecureAuthStorage::install(clock, store);
+    if (underWay)
+        waitUntil([&] { return store->asked; });
+    else
+        await(installing);
+    ASSERT_FALSE(SecureAuthStorage::installedStorage);
+    DeviceIdentity::Sources sources = DeviceIdentity::systemSources();
+    sources.machineId = [] { return std::nullopt; };
+
+    const Task<> closing = SecureAuthStorage::close();
+    // The wipe's removal.
+    if (underWay)
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    else
+        ASSERT_TRUE(QFile::remove(folder));
+    LogRecorder log;
+    const auto id = await(DeviceIdentity(sources).get());
+    settleBackground();
+    EXPECT_TRUE(id);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(log.messages(LoggerLevel::warning).filter("refusing a write of device.id").isEmpty());
+
+    store->writing.complete();
+    await(closing);
+    settleBackground();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedAuthStorageInstall, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "UnderWay" : "Failed"; });
 
 } // namespace
 } // namespace zz::test
