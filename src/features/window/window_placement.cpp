@@ -49,8 +49,8 @@ QPoint fromPixels(const QPointF& point, const ScreenArea& screen) {
     return (corner + (point - corner) / screen.scale).toPoint();
 }
 
-/// The screen in whose device-independent pixels Qt gives the window's place: the one that holds its centre, as Qt
-/// takes it, or else the one that holds most of it.
+/// The screen in whose device-independent pixels Qt gives the window's place, the one that the system has it on: that
+/// which holds its centre, or else most of it.
 const ScreenArea& ownerOf(const QRect& frame, std::span<const ScreenArea> screens) {
     const auto holding = std::ranges::find_if(
         screens, [centre = frame.center()](const ScreenArea& screen) { return screen.area.contains(centre); });
