@@ -153,7 +153,7 @@ ZZ_SCENE(draggedOntoLowScreen) {
         return;
     const QRect monitor(0, 0, 1920, 1040);
     const QRect low(1920, 0, 853, 493);
-    std::vector<QRect> areas = {monitor};
+    std::vector<ScreenArea> areas = {monitor};
     sandbox::DemoWorld world;
     world.setFault(Fault::refuse);
     const auto screens = [&](Container& container) {

@@ -657,7 +657,7 @@ TEST_F(Shell, TheShownWindowFitsItselfAgainWhenItsScreenChanges) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        std::vector<QRect> areas = {atFirst};
+        std::vector<ScreenArea> areas = {atFirst};
         AppRun app(world, {.prepare = [&](Container& container) {
                        container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
                    }});
@@ -683,11 +683,11 @@ TEST_F(Shell, TheShownWindowFitsItselfAgainWhenItsScreenChanges) {
 // The user drags the window by its title bar from a monitor onto a laptop of 1280 x 800 at 150 % beside it. The system
 // tells of the laptop as soon as most of the window is across, while the user still holds it: the window stays under
 // the pointer until the user lets go, and then fits the laptop. Dragged back, it has its size again; put down across
-// two screens and wholly on them, it stays there.
+// two screens and wholly on them, it stays there, also where the screen on the left is at 150 %.
 TEST_F(Shell, TheShownWindowWaitsForTheUserToLetGoBeforeItFitsItsScreen) {
     const QRect monitor(0, 0, 1920, 1040);
     const QRect low(1920, 0, 853, 493);
-    std::vector<QRect> areas = {monitor, low};
+    std::vector<ScreenArea> areas = {monitor, low};
     std::function<void(bool)> tellMoving;
     AppRun app(world, {.prepare = [&](Container& container) {
                    container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
@@ -724,20 +724,25 @@ TEST_F(Shell, TheShownWindowWaitsForTheUserToLetGoBeforeItFitsItsScreen) {
     EXPECT_EQ(dragTo({300, 100}), QRect(QPoint(300, 100), ui::defaultWindowSize));
     EXPECT_EQ(app.host().minimumSize(), ui::minimumWindowSize);
 
-    // Made narrower by the user on the laptop, it keeps the user's width.
+    // Made narrower by the user on the laptop, it keeps the user's width, and has back the height the laptop took.
     dragTo({1700, 100});
     app.host().resize(600, app.host().height());
-    EXPECT_EQ(dragTo({300, 100}), QRect(300, 100, 600, ui::minimumWindowSize.height()));
+    EXPECT_EQ(dragTo({300, 100}), QRect(300, 100, 600, ui::defaultWindowSize.height()));
 
     areas = {monitor, monitor.translated(1920, 0)};
     app.host().resize(ui::defaultWindowSize);
     EXPECT_EQ(dragTo({1500, 100}), QRect(QPoint(1500, 100), ui::defaultWindowSize));
+
+    // Across a laptop at 150 % and a monitor to its right, which in Qt's pixels begins 640 px after the laptop ends.
+    areas = {ScreenArea({0, 0, 1280, 688}, 1.5), ScreenArea({1920, 0, 1920, 1040}, 1)};
+    app.host().resize(ui::minimumWindowSize);
+    EXPECT_EQ(dragTo({1100, 40}), QRect(QPoint(1100, 40), ui::minimumWindowSize));
 }
 
 // The monitor that it was on was unplugged while the window was minimised.
 TEST_F(Shell, AMinimisedWindowFitsItsScreenWhenItIsRestored) {
     const QRect monitor(0, 0, 1920, 1040);
-    std::vector<QRect> areas = {monitor, monitor.translated(1920, 0)};
+    std::vector<ScreenArea> areas = {monitor, monitor.translated(1920, 0)};
     AppRun app(world, {.prepare = [&](Container& container) {
                    container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
                }});
@@ -754,6 +759,37 @@ TEST_F(Shell, AMinimisedWindowFitsItsScreenWhenItIsRestored) {
     const QRect placed = app.host().geometry().marginsAdded(app.window().frame());
     EXPECT_TRUE(monitor.contains(placed)) << placed.x() << ',' << placed.y();
     EXPECT_EQ(app.host().size(), ui::defaultWindowSize);
+}
+
+// A maximised window is the system's to place, also when its screen changes and when it comes back.
+TEST_F(Shell, AMaximisedWindowIsLeftAsTheSystemHasIt) {
+    std::vector<ScreenArea> areas = {QRect(0, 0, 1920, 1040)};
+    AppRun app(world, {.prepare = [&](Container& container) {
+                   container.overrideWithValue(screenAreasProvider, [&areas] { return areas; });
+               }});
+    app.passGate();
+    app.host().showMaximized();
+    settle();
+    const QRect maximised = app.host().geometry();
+    areas = {ScreenArea({0, 0, 853, 493}, 1.5)};
+    QWindow& handle = *app.host().windowHandle();
+    emit handle.screenChanged(handle.screen());
+    settle();
+    EXPECT_TRUE(app.host().isMaximized());
+    EXPECT_EQ(app.host().geometry(), maximised) << "when its screen changes";
+
+    app.host().setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    settle();
+    app.host().setWindowState(Qt::WindowMaximized);
+    settle();
+    EXPECT_TRUE(app.host().isMaximized());
+    EXPECT_EQ(app.host().geometry(), maximised) << "when it is restored";
+
+    app.host().hide();
+    app.trayItem(t.tray.dashboard()).trigger();
+    settle();
+    EXPECT_TRUE(app.host().isMaximized());
+    EXPECT_EQ(app.host().geometry(), maximised) << "back from the tray";
 }
 
 TEST_F(Shell, ASecondStartRaisesTheWindowAndNoLinkGetsPastTheIntro) {

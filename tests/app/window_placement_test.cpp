@@ -1,13 +1,10 @@
 #include "features/window/window_placement.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QRect& rect, std::ostream* out) {
-    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
-}
 
 namespace zz {
 inline void PrintTo(const WindowPlacement& placement, std::ostream* out) {
@@ -21,9 +18,13 @@ inline void PrintTo(const WindowPlacement& placement, std::ostream* out) {
 namespace zz {
 namespace {
 
-// A 1920 x 1080 monitor at 150 %, with its taskbar below, and a second one at 100 % to its right.
-const QRect laptop(0, 0, 1280, 688);
-const QRect monitor(1280, -200, 1920, 1040);
+// A laptop of 1920 x 1080 at 150 %, with its taskbar below, and a monitor at 100 % to its right, 200 px higher. Qt
+// keeps each screen's top left where the system has it and divides only its size by its scale, so in its pixels the
+// laptop ends at 1280 and the monitor begins at 1920; a window across them has a part in between.
+const ScreenArea laptop({0, 0, 1280, 688}, 1.5);
+const ScreenArea monitor({1920, -200, 1920, 1040}, 1);
+// The same monitor, level with the laptop.
+const ScreenArea level({1920, 0, 1920, 1040}, 1);
 // A low screen, 1280 x 800 at 150 %, to the right of a monitor at 100 % that is the primary screen.
 const QRect low(0, 0, 853, 493);
 const QRect desk(0, 0, 1920, 1040);
@@ -34,7 +35,7 @@ constexpr QSize minimum(368, 568);
 
 struct Case {
     const char* what;
-    std::vector<QRect> areas;
+    std::vector<ScreenArea> areas;
     std::optional<QRect> previous;
     QRect placed;
     /// Where the screen is lower or narrower than the smallest window with its frame, what is left of it.
@@ -52,7 +53,7 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
          {206, 31, 868, 649},
          minimum,
          wanted},
-        {"first start on a primary screen away from the origin", {monitor, laptop}, {}, {1806, -3, 868, 668}},
+        {"first start on a primary screen away from the origin", {monitor, laptop}, {}, {2446, -3, 868, 668}},
         // Small screens, each with a taskbar of 40 px.
         {"first start on 1280 x 800 at 150 %: the smallest window yields to the screen",
          {QRect(0, 0, 853, 493)},
@@ -114,15 +115,29 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
          QRect(372, 31, 900, 649),
          minimum,
          QSize(900, 700)},
-        // The laptop's free area ends at 688 and the monitor's at 840: each holds what lies on its screen.
-        {"across two screens and wholly on them stays",
+        // In the system's pixels, the laptop's free area ends at 1032 and the monitor's at 840, or at 1040 level with
+        // it: each holds what lies on its screen. A place is in the pixels of the screen that holds most of the window.
+        {"on the monitor and across onto the laptop, wholly on them, stays",
          {laptop, monitor},
+         QRect(1700, 100, 868, 600),
+         QRect(1700, 100, 868, 600)},
+        {"on the laptop and across onto the monitor level with it, wholly on them, stays",
+         {laptop, level},
+         QRect(1000, 40, 868, 600),
+         QRect(1000, 40, 868, 600)},
+        {"the same with the monitor as the primary screen",
+         {level, laptop},
          QRect(1000, 40, 868, 600),
          QRect(1000, 40, 868, 600)},
         {"across two screens and lower than one of them goes onto the one holding most of it",
          {laptop, monitor},
-         QRect(1100, 100, 868, 600),
-         QRect(1288, 100, 868, 600)},
+         QRect(1700, 300, 868, 600),
+         QRect(1928, 232, 868, 600)},
+        // Most of it lies on the monitor on the desk, though in Qt's pixels none of it does.
+        {"from the laptop across onto the monitor, where it sticks out below, goes onto the monitor",
+         {laptop, monitor},
+         QRect(1000, 40, 868, 600),
+         QRect(1928, 45, 868, 600)},
         {"across two screens and wider than the one holding most of it is fitted to that",
          {desk, desk.translated(1920, 0)},
          QRect(1000, 100, 2000, 600),
@@ -141,14 +156,14 @@ TEST(WindowPlacement, CentresOnTheFreeAreaAndBringsBackWhatFitsNoScreen) {
 // A window that a screen made smaller has the size that it had before as soon as it is on a screen with room again,
 // as far as there is room, wherever it is put down.
 TEST(WindowPlacement, AWindowShrunkToFitGrowsBackToItsEarlierSizeWhereThereIsRoom) {
-    const std::vector<QRect> both = {desk, lowBeside};
+    const std::vector<ScreenArea> both = {desk, lowBeside};
     const QRect userSized(1700, 100, 1000, 700);
     const WindowPlacement onLow = placeWindow(both, frame, wanted, minimum, userSized);
     ASSERT_EQ(onLow, (WindowPlacement{{1928, 31, 837, 454}, {368, 454}, QSize(1000, 700)}));
 
     struct Case {
         const char* what;
-        std::vector<QRect> areas;
+        std::vector<ScreenArea> areas;
         QRect previous;
         WindowPlacement placed;
     };
@@ -166,6 +181,14 @@ TEST(WindowPlacement, AWindowShrunkToFitGrowsBackToItsEarlierSizeWhereThereIsRoo
          both,
          QRect(2000, 31, 837, 454),
          {{1928, 31, 837, 454}, {368, 454}, QSize(1000, 700)}},
+        {"put down across the monitor and the low screen, wholly on them, where it could not grow without sticking out",
+         both,
+         QRect(1500, 31, 837, 454),
+         {{1500, 31, 837, 454}, {368, 454}, QSize(1000, 700)}},
+        {"put down across them where it has room to grow",
+         {desk, QRect(1920, 0, 1920, 1040)},
+         QRect(1500, 31, 837, 454),
+         {{1500, 31, 1000, 700}, minimum}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);

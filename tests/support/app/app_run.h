@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/app.h"
+#include "features/window/window_placement.h"
 #include "sandbox/demo/demo_world.h"
 #include "sandbox/seams/service_seams.h"
 #include "support/backend/backend_installs.h"
@@ -38,9 +39,9 @@ struct AppOptions {
     std::function<void(Container&)> prepare = {};
     /// As `main` gives them.
     QStringList startWarnings = {};
-    /// The screens' free areas, the primary's first. With some, the window keeps where the app placed it there;
-    /// otherwise it has the size of the variant.
-    std::vector<QRect> screens = {};
+    /// The screens' free areas and scales, the primary's first. With some, the window keeps where the app placed it
+    /// there; otherwise it has the size of the variant.
+    std::vector<ScreenArea> screens = {};
 };
 
 /// What a process on this home needs to reach `world`. Puts the notice keys where the app of that process looks.

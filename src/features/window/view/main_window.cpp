@@ -26,15 +26,15 @@ constexpr int scaleRounding = 2;
 
 } // namespace
 
-const Provider<std::function<std::vector<QRect>()>> screenAreasProvider("screenAreas", [](Ref) {
+const Provider<std::function<std::vector<ScreenArea>()>> screenAreasProvider("screenAreas", [](Ref) {
     return [] {
-        std::vector<QRect> areas;
+        std::vector<ScreenArea> areas;
         QScreen* primary = QGuiApplication::primaryScreen();
         if (primary)
-            areas.push_back(primary->availableGeometry());
+            areas.emplace_back(primary->availableGeometry(), primary->devicePixelRatio());
         for (const QScreen* screen : QGuiApplication::screens()) {
             if (screen != primary)
-                areas.push_back(screen->availableGeometry());
+                areas.emplace_back(screen->availableGeometry(), screen->devicePixelRatio());
         }
         return areas;
     };
@@ -74,13 +74,15 @@ void MainWindow::placeOnScreen(std::optional<QRect> previous) {
                 window->setMoving(moving);
         });
     }
-    // One that the user has sized since a screen made it smaller keeps the user's size. A change of scale keeps the
-    // size too, but for rounding.
-    if (previous && shrunkFrom_ &&
-        (std::abs(previous->width() - fittedSize_.width()) > scaleRounding ||
-         std::abs(previous->height() - fittedSize_.height()) > scaleRounding))
-        shrunkFrom_.reset();
-    const std::vector<QRect> areas = scope().read(screenAreasProvider)();
+    // One that the user has sized since a screen made it smaller keeps the user's size in what the user changed, and
+    // grows back in the other. A change of scale keeps the size too, but for rounding.
+    if (previous && shrunkFrom_) {
+        if (std::abs(previous->width() - fittedSize_.width()) > scaleRounding)
+            shrunkFrom_->setWidth(previous->width());
+        if (std::abs(previous->height() - fittedSize_.height()) > scaleRounding)
+            shrunkFrom_->setHeight(previous->height());
+    }
+    const std::vector<ScreenArea> areas = scope().read(screenAreasProvider)();
     const WindowPlacement placed =
         placeWindow(areas, around, ui::defaultWindowSize, ui::minimumWindowSize, previous, shrunkFrom_);
     // The system holds the window to its minimum, which must yield where the screen is smaller still. It yields before

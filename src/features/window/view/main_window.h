@@ -3,12 +3,14 @@
 
 #include "core/state/provider.h"
 #include "core/widget/app_host.h"
+#include "features/window/window_placement.h"
 #include "platform/window_move.h"
 
 namespace zz {
 
-/// The screens' free areas, without the taskbar, the primary screen's first: the system's, unless a test gives others.
-extern const Provider<std::function<std::vector<QRect>()>> screenAreasProvider;
+/// The screens' free areas, without the taskbar, and their scales, the primary screen's first: the system's, unless a
+/// test gives others.
+extern const Provider<std::function<std::vector<ScreenArea>()>> screenAreasProvider;
 
 /// Tells the window, by its native handle, whether the user is moving or sizing it by its frame: the system's, unless a
 /// test tells it instead.
