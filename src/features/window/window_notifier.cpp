@@ -1,5 +1,6 @@
 #include "features/window/window_notifier.h"
 
+#include "async/jobs.h"
 #include "async/timing.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/services/app_process.h"
@@ -77,7 +78,13 @@ Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step, StepShare shar
     const Completer<> outcome;
     step_ = RunningStep{.outcome = outcome, .start = start, .share = share};
     armStepTimer();
-    step().whenDone([outcome](const Task<>& done) { outcome.completeFrom(done); });
+    // The step's work begins in a job of its own, with this quit already waiting for its outcome: should the session's
+    // end arrive inside that work, as it may in the tray's call, the loop that holds the end up fails the step at its
+    // time and takes the quit on to its end.
+    post([owner = Guard(this), step = std::move(step), outcome] {
+        if (owner)
+            step().whenDone([outcome](const Task<>& done) { outcome.completeFrom(done); });
+    });
     const Result<void> result = co_await attempt(outcome.task());
     step_.reset();
     stepTimer_.cancel();
