@@ -597,6 +597,25 @@ TEST_F(Shell, AtTheSessionsEndAQuitUnderWayEndsWithinTheSessionsLimit) {
     EXPECT_EQ(quitTrace(app, before).count("quit: начало"), 1);
 }
 
+// The chat store's disk never answers, and the session ends while the user's quit waits for it: the stores' wait ends
+// within the session's limit and names the store.
+TEST_F(Shell, AtTheSessionsEndAStoresFlushUnderWayNamesTheStoresThatDidNotAnswer) {
+    HeldStore store(UserStore::chatBoxes);
+    AppRun app(world, {.prepare = [&store](Container& container) { store.prepare(container); }});
+    const auto answer = qScopeGuard([&store] { store.answer(); });
+    app.reachHome();
+    const auto [underWay, waiting] = store.write(app);
+    const qsizetype before = app.supportFile("quit.log").size();
+    app.trayItem(t.tray.quit()).trigger();
+    app.runUntil([&] { return quitTrace(app, before).contains("window destroy"); });
+    app.clock.advance(500ms);
+
+    const Task<> atTheSessionsEnd = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+    app.clock.advance(sessionEndQuitLimit);
+    app.runUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("stores flush: ошибка за 4200ms — the chat store: "));
+}
+
 // The tray's call lets the session's end in, inside the quit's own tray step: the loop that holds the end up takes the
 // quit on to its end while it waits.
 TEST_F(Shell, AtTheSessionsEndInsideTheQuitsTrayStepTheQuitEndsWhileTheEndIsHeldUp) {
