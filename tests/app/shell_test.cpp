@@ -576,8 +576,8 @@ TEST_F(Shell, AtTheSessionsEndACoreThatDoesNotStopLeavesTheStoresTheirTime) {
     }
 }
 
-// The user's quit has begun, and waits for the core, when the session ends: the session's limit holds, and the stores
-// keep their share of it.
+// The user's quit has begun, and waits for the core, when the session ends: the session's limit holds, and the core's
+// step ends so as to leave the stores their share of it.
 TEST_F(Shell, AtTheSessionsEndAQuitUnderWayEndsWithinTheSessionsLimit) {
     AppRun app(world);
     app.reachHome();
