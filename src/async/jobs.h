@@ -1,5 +1,6 @@
 /// The queue of work that runs "in a later turn" on the UI thread. Every coroutine resumes from it, so completing a
-/// task never runs its waiters inside the caller's stack.
+/// task never runs its waiters inside the call that completes it. Only a loop nested in a job, as at the session's end,
+/// runs them while that job is still on the stack, beneath them.
 #pragma once
 
 #include "base/error.h"

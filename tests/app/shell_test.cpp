@@ -28,10 +28,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 #include <latch>
@@ -574,8 +576,8 @@ TEST_F(Shell, AtTheSessionsEndACoreThatDoesNotStopLeavesTheStoresTheirTime) {
     }
 }
 
-// The user's quit has begun, and waits for the core, when the session ends: the session's limit holds, and the stores
-// keep their share of it.
+// The user's quit has begun, and waits for the core, when the session ends: the session's limit holds, and the core's
+// step ends so as to leave the stores their share of it.
 TEST_F(Shell, AtTheSessionsEndAQuitUnderWayEndsWithinTheSessionsLimit) {
     AppRun app(world);
     app.reachHome();
@@ -593,6 +595,63 @@ TEST_F(Shell, AtTheSessionsEndAQuitUnderWayEndsWithinTheSessionsLimit) {
     EXPECT_TRUE(atTheSessionsEnd.isDone());
     EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("stores flush: готово за "));
     EXPECT_EQ(quitTrace(app, before).count("quit: начало"), 1);
+}
+
+// The chat store's disk never answers, and the session ends while the user's quit waits for it: the stores' wait ends
+// within the session's limit and names the store.
+TEST_F(Shell, AtTheSessionsEndAStoresFlushUnderWayNamesTheStoresThatDidNotAnswer) {
+    HeldStore store(UserStore::chatBoxes);
+    AppRun app(world, {.prepare = [&store](Container& container) { store.prepare(container); }});
+    const auto answer = qScopeGuard([&store] { store.answer(); });
+    app.reachHome();
+    const auto [underWay, waiting] = store.write(app);
+    const qsizetype before = app.supportFile("quit.log").size();
+    app.trayItem(t.tray.quit()).trigger();
+    app.runUntil([&] { return quitTrace(app, before).contains("window destroy"); });
+    app.clock.advance(500ms);
+
+    const Task<> atTheSessionsEnd = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+    app.clock.advance(sessionEndQuitLimit);
+    app.runUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_THAT(quitTrace(app, before).toStdString(), HasSubstr("stores flush: ошибка за 4200ms — the chat store: "));
+}
+
+// The tray's call lets the session's end in, inside the quit's own tray step: the loop that holds the end up takes the
+// quit on to its end while it waits.
+TEST_F(Shell, AtTheSessionsEndInsideTheQuitsTrayStepTheQuitEndsWhileTheEndIsHeldUp) {
+    AppRun app(world);
+    app.reachHome();
+    const WindowControls controls = app.container().read(windowControlsProvider);
+    std::optional<Task<>> atTheSessionsEnd;
+    bool endedWhileHeld = false;
+    WindowControls letsTheEndIn = controls;
+    letsTheEndIn.destroyTray = [&, controls] {
+        controls.destroyTray();
+        atTheSessionsEnd = app.container().notifier(windowNotifierProvider).quit(sessionEndQuitLimit);
+        // As the session's end holds itself up, while the system's time runs.
+        QEventLoop loop;
+        QTimer tick;
+        Duration held{};
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (app.system().exitCode || held >= 4s)
+                return loop.quit();
+            app.clock.advance(100ms);
+            held += 100ms;
+        });
+        tick.start(1);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        endedWhileHeld = app.system().exitCode == 0;
+    };
+    app.container().overrideWithValue(windowControlsProvider, letsTheEndIn);
+
+    const qsizetype before = app.supportFile("quit.log").size();
+    app.trayItem(t.tray.quit()).trigger();
+    waitUntil([&] { return app.system().exitCode == 0; });
+    EXPECT_TRUE(endedWhileHeld);
+    const std::string trace = quitTrace(app, before).toStdString();
+    EXPECT_THAT(trace, HasSubstr("tray destroy: ошибка за 2850ms — "));
+    EXPECT_THAT(trace, HasSubstr("stores flush: готово за "));
+    EXPECT_THAT(trace, HasSubstr("quit: завершаем процесс"));
 }
 
 TEST_F(Shell, TheTrayChangesTheModeAndFollowsTheLanguage) {

@@ -84,8 +84,11 @@ QString nameOf(UserStore store) {
     return {};
 }
 
-Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding ending, Duration limit) {
-    Clock& clock = *scope.read(clockProvider);
+namespace {
+
+/// Each store's end goes through `bounded`, which gives it its limit.
+Task<std::map<UserStore, ErrorPtr>> endEachStore(Scope scope, StoreEnding ending,
+                                                 std::function<Task<>(Task<>)> bounded) {
     const std::pair<UserStore, std::function<Task<>()>> stores[] = {
         {UserStore::preferences, [scope, ending] { return endPreferences(scope, ending); }},
         {UserStore::secureStore, [scope, ending] { return endSecureStores(scope, ending); }},
@@ -94,13 +97,32 @@ Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding endin
     };
     std::vector<std::pair<UserStore, Task<>>> ends;
     for (const auto& [store, end] : stores)
-        ends.emplace_back(store, timeout(clock, limit, begin(end)));
+        ends.emplace_back(store, bounded(begin(end)));
     std::map<UserStore, ErrorPtr> failures;
     for (const auto& [store, ended] : ends) {
         if (const auto outcome = co_await attempt(ended); !outcome)
             failures.emplace(store, outcome.error());
     }
     co_return failures;
+}
+
+} // namespace
+
+Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding ending, Duration limit) {
+    Clock& clock = *scope.read(clockProvider);
+    return endEachStore(scope, ending, [&clock, limit](Task<> end) { return timeout(clock, limit, std::move(end)); });
+}
+
+Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding ending, Task<> timeUp) {
+    Clock& clock = *scope.read(clockProvider);
+    const Duration start = clock.elapsed();
+    return endEachStore(scope, ending, [&clock, start, timeUp](Task<> end) {
+        const Completer<> first;
+        timeUp.whenDone(
+            [first, &clock, start](const Task<>&) { first.fail(TimeoutException(clock.elapsed() - start)); });
+        end.whenDone([first](const Task<>& done) { first.completeFrom(done); });
+        return first.task();
+    });
 }
 
 } // namespace zz

@@ -28,5 +28,7 @@ enum class StoreEnding {
 /// error of each store that failed, or a `TimeoutException` for one that did not answer, as on a network folder that
 /// hangs; its work goes on. Never fails itself.
 Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding ending, Duration limit);
+/// The same, for as long as `timeUp` has not completed, where the limit may yet change.
+Task<std::map<UserStore, ErrorPtr>> endUserStores(Scope scope, StoreEnding ending, Task<> timeUp);
 
 } // namespace zz

@@ -1,5 +1,6 @@
 #include "features/window/window_notifier.h"
 
+#include "async/jobs.h"
 #include "async/timing.h"
 #include "core/logger/shutdown_trace.h"
 #include "core/services/app_process.h"
@@ -42,8 +43,11 @@ Task<> WindowNotifier::quit(std::optional<Duration> limit) {
         if (limit && clock.elapsed() + *limit < deadline_) {
             deadline_ = clock.elapsed() + *limit;
             storesShare_ = *limit / 4;
-            if (step_)
+            if (step_) {
                 armStepTimer();
+                if (flushEnd_)
+                    armFlushTimer();
+            }
         }
         co_return;
     }
@@ -61,11 +65,7 @@ Task<> WindowNotifier::quit(std::optional<Duration> limit) {
 
     // A change made a moment ago may still be on its way to its file, and an entry cut in the middle of its write
     // would not open at the next start.
-    const Duration storesLimit = std::clamp(deadline_ - clock.elapsed(), Duration(0), quitStepLimit);
-    co_await runQuitStep(
-        "stores flush",
-        [this, storesLimit] { return flushStores(std::max(storesLimit - storesNamingMargin, Duration(0))); },
-        StepShare::stores);
+    co_await runQuitStep("stores flush", [this] { return flushStores(); }, StepShare::stores);
 
     ShutdownTrace::write("quit: завершаем процесс");
     ref().read(appProcessProvider).exit(0);
@@ -77,7 +77,13 @@ Task<> WindowNotifier::runQuitStep(QString name, LazyTask<> step, StepShare shar
     const Completer<> outcome;
     step_ = RunningStep{.outcome = outcome, .start = start, .share = share};
     armStepTimer();
-    step().whenDone([outcome](const Task<>& done) { outcome.completeFrom(done); });
+    // The step's work begins in a job of its own, with this quit already waiting for its outcome: should the session's
+    // end arrive inside that work, as it may in the tray's call, the loop that holds the end up fails the step at its
+    // time and takes the quit on to its end.
+    post([owner = Guard(this), step = std::move(step), outcome] {
+        if (owner)
+            step().whenDone([outcome](const Task<>& done) { outcome.completeFrom(done); });
+    });
     const Result<void> result = co_await attempt(outcome.task());
     step_.reset();
     stepTimer_.cancel();
@@ -102,11 +108,27 @@ void WindowNotifier::armStepTimer() {
                              [outcome = step_->outcome, limit] { outcome.fail(TimeoutException(limit)); });
 }
 
+/// The stores' wait ends a little before their step, also where the session's end shortens it, so that the stores
+/// that did not answer are named.
+void WindowNotifier::armFlushTimer() {
+    Clock& clock = *ref().read(clockProvider);
+    const Duration end = std::min(step_->start + quitStepLimit, deadline_) - storesNamingMargin;
+    flushTimer_ = clock.after(std::max(end - clock.elapsed(), Duration(0)), [end = *flushEnd_] { end.complete(); });
+}
+
 /// Fails with what each store that failed or did not answer in time gave.
-Task<> WindowNotifier::flushStores(Duration limit) {
+Task<> WindowNotifier::flushStores() {
+    // Its step has had its time before the work could begin.
+    if (!step_)
+        co_return;
+    flushEnd_.emplace();
+    armFlushTimer();
+    const Task<> timeUp = flushEnd_->task();
     QStringList failures;
-    for (const auto& [store, error] : co_await endUserStores(ref(), StoreEnding::flush, limit))
+    for (const auto& [store, error] : co_await endUserStores(ref(), StoreEnding::flush, timeUp))
         failures << nameOf(store) + ": " + errorText(error);
+    flushEnd_.reset();
+    flushTimer_.cancel();
     if (!failures.isEmpty())
         throw Error(failures.join("; "));
 }

@@ -55,14 +55,18 @@ private:
 
     Task<> runQuitStep(QString name, LazyTask<> step, StepShare share = StepShare::leavesTheStores);
     void armStepTimer();
+    void armFlushTimer();
     Task<> disconnect();
-    Task<> flushStores(Duration limit);
+    Task<> flushStores();
 
     /// When the quit must have ended, on the clock's `elapsed`, and how much of that is the stores' alone.
     Duration deadline_{};
     Duration storesShare_{};
     std::optional<RunningStep> step_;
     Timer stepTimer_;
+    /// Completes when the stores' wait under way is to end.
+    std::optional<Completer<>> flushEnd_;
+    Timer flushTimer_;
 };
 
 extern const NotifierProvider<WindowNotifier> windowNotifierProvider;

@@ -41,8 +41,9 @@ private:
     // flushed. So the answer waits in an event loop of its own, which runs them until the quit ends the process or the
     // limit has passed, before the system shows its screen of programs that hold the end up. The message may arrive in
     // the middle of a job, one that waits in a call to another thread or process, as the tray's calls do; the queue of
-    // jobs runs the later ones in this loop all the same. No other place in the app runs a loop inside another; input
-    // is left out of it, as the window is going.
+    // jobs runs the later ones in this loop all the same. Each of the quit's steps does its work in a job apart from
+    // the quit, which waits for it, so a step that this loop holds up fails at its time and the quit goes on past it.
+    // No other place in the app runs a loop inside another; input is left out of it, as the window is going.
     void waitForQuit() const {
         QEventLoop loop;
         QTimer::singleShot(limit_, &loop, &QEventLoop::quit);
