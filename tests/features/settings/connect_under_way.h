@@ -47,10 +47,17 @@ protected:
             pressed.emplace(press());
             waitUntil([&] { return !enrolment.held().isEmpty(); });
             break;
-        case Phase::storingTheProfile:
+        case Phase::storingTheProfile: {
+            // Seen as it is named: whatever the test does then (a reset, say) may take the name away again before
+            // the loop looks.
+            bool named = false;
+            const Subscription naming = run.listen(activeCoreProfileProvider, [&](const std::optional<QString>& key) {
+                named = named || key.has_value();
+            });
             pressed.emplace(press());
-            waitUntil([&] { return run.read(activeCoreProfileProvider).has_value(); });
+            waitUntil([&] { return named; });
             break;
+        }
         case Phase::configuring:
             core->script("changeConfigOptions", {.hold = true});
             pressed.emplace(press());
