@@ -448,6 +448,12 @@ QString quitTrace(const AppRun& app, qsizetype before) {
     return app.supportFile("quit.log").mid(before);
 }
 
+/// Until the start's check of the stored session has ended. It may end after the home page is reached, and on a stale
+/// session it signs out, which writes the secure store: a quit whose stores are to answer at once waits for that.
+void endTheSessionCheck(AppRun& app) {
+    app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
+}
+
 /// One of the user's stores in place of the app's own, on a disk that, once it is to hold, takes each write until it
 /// answers, or never.
 class HeldStore {
@@ -481,6 +487,8 @@ public:
 
     /// A write that the disk holds, and one asked just before the quit, which waits behind it.
     std::pair<Task<>, Task<>> write(AppRun& app) {
+        // Only the held store is to be under way when the quit comes.
+        endTheSessionCheck(app);
         disk_->holds = true;
         if (boxes_) {
             await(boxes_->open());
@@ -621,6 +629,7 @@ TEST_F(Shell, AtTheSessionsEndAStoresFlushUnderWayNamesTheStoresThatDidNotAnswer
 TEST_F(Shell, AtTheSessionsEndInsideTheQuitsTrayStepTheQuitEndsWhileTheEndIsHeldUp) {
     AppRun app(world);
     app.reachHome();
+    endTheSessionCheck(app);
     const WindowControls controls = app.container().read(windowControlsProvider);
     std::optional<Task<>> atTheSessionsEnd;
     bool endedWhileHeld = false;
