@@ -274,10 +274,8 @@ TEST(LoginPage, AFailedCatalogueStillEndsOnTheProfile) {
     app.open("/login");
     world.backend.failWith("GET", "/v1/databases/*", {});
     app.submitLogin();
-    waitUntil([&] {
-        app.clock.advance(50ms);
-        return app.window.location() == "/profile";
-    });
+    // No timer stands in the way; a clock run on meanwhile would time out the catalogue's calls on a slow machine.
+    app.waitForLocation("/profile");
     EXPECT_EQ(app.window.messages(), QStringList{app.t.errors.serverUnavailable()});
 }
 
