@@ -1,5 +1,6 @@
 #include "account_app.h"
 #include "core/notification/in_app_notification_controller.h"
+#include "net/connection.h"
 #include "net/resolver.h"
 #include "support/printers.h"
 
@@ -427,7 +428,8 @@ TEST(ForgotPasswordPage, LeftDuringTheRequestItSaysNothingAndStays) {
     EXPECT_EQ(app.window.location(), "/login");
 
     app.server().release();
-    waitUntil([&] { return !world.backend.accounts.mails.isEmpty(); });
+    // The mail is sent before the answer leaves the server: the app must have had it too.
+    waitUntil([&] { return !world.backend.accounts.mails.isEmpty() && net::callsUnderWay() == 0; });
     settle();
     EXPECT_EQ(app.window.location(), "/login");
     EXPECT_TRUE(app.window.messages().isEmpty());
