@@ -222,10 +222,8 @@ TEST_F(Payment, AFailedServerListClosesTheDialogWithItsText) {
     for (const char* collection : {"public_servers", "private_servers", "private_test"})
         world.backend.failWith("GET", documentsPath(collection), {});
     window.click(t.iPaid());
-    waitUntil([&] {
-        app.clock.advance(50ms);
-        return !window.hasModal();
-    });
+    // No timer stands in the way; a clock run on meanwhile would time out the catalogue's calls on a slow machine.
+    waitUntil([&] { return !window.hasModal(); });
     EXPECT_EQ(window.messages(), QStringList{app.t.errors.serverUnavailable()});
 }
 

@@ -340,7 +340,9 @@ TEST_F(Profile, AnAddressChangeRunsOnceAndOutlivesItsDialog) {
     window.click(t.cancel());
 
     app.server().release();
-    waitUntil([&] { return !world.backend.accounts.mails.isEmpty(); });
+    // The mail is sent before the answer leaves the server: the app must have had it too.
+    waitUntil([&] { return !world.backend.accounts.mails.isEmpty() && net::callsUnderWay() == 0; });
+    settle();
     EXPECT_EQ(app.server().requests("PATCH", "/v1/account/email").size(), 1);
     EXPECT_TRUE(window.messages().isEmpty());
 }
@@ -403,7 +405,8 @@ TEST_F(Profile, ClosingADialogDuringItsRequestLeavesNothingBusy) {
         EXPECT_FALSE(window.hasModal());
 
         app.server().release();
-        waitUntil(done);
+        // Some are done on the server before the answer reaches the app.
+        waitUntil([&] { return done() && net::callsUnderWay() == 0; });
         settle();
         EXPECT_FALSE(window.hasModal());
         EXPECT_TRUE(window.messages().isEmpty());

@@ -1,5 +1,6 @@
 #include "account_app.h"
 #include "core/notification/in_app_notification_controller.h"
+#include "net/connection.h"
 #include "net/resolver.h"
 #include "support/printers.h"
 
@@ -274,10 +275,8 @@ TEST(LoginPage, AFailedCatalogueStillEndsOnTheProfile) {
     app.open("/login");
     world.backend.failWith("GET", "/v1/databases/*", {});
     app.submitLogin();
-    waitUntil([&] {
-        app.clock.advance(50ms);
-        return app.window.location() == "/profile";
-    });
+    // No timer stands in the way; a clock run on meanwhile would time out the catalogue's calls on a slow machine.
+    app.waitForLocation("/profile");
     EXPECT_EQ(app.window.messages(), QStringList{app.t.errors.serverUnavailable()});
 }
 
@@ -429,7 +428,8 @@ TEST(ForgotPasswordPage, LeftDuringTheRequestItSaysNothingAndStays) {
     EXPECT_EQ(app.window.location(), "/login");
 
     app.server().release();
-    waitUntil([&] { return !world.backend.accounts.mails.isEmpty(); });
+    // The mail is sent before the answer leaves the server: the app must have had it too.
+    waitUntil([&] { return !world.backend.accounts.mails.isEmpty() && net::callsUnderWay() == 0; });
     settle();
     EXPECT_EQ(app.window.location(), "/login");
     EXPECT_TRUE(app.window.messages().isEmpty());
