@@ -448,12 +448,6 @@ QString quitTrace(const AppRun& app, qsizetype before) {
     return app.supportFile("quit.log").mid(before);
 }
 
-/// Until the start's check of the stored session has ended. It may end after the home page is reached, and on a stale
-/// session it signs out, which writes the secure store: a quit whose stores are to answer at once waits for that.
-void endTheSessionCheck(AppRun& app) {
-    app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
-}
-
 /// One of the user's stores in place of the app's own, on a disk that, once it is to hold, takes each write until it
 /// answers, or never.
 class HeldStore {
@@ -488,7 +482,7 @@ public:
     /// A write that the disk holds, and one asked just before the quit, which waits behind it.
     std::pair<Task<>, Task<>> write(AppRun& app) {
         // Only the held store is to be under way when the quit comes.
-        endTheSessionCheck(app);
+        app.endSessionCheck();
         disk_->holds = true;
         if (boxes_) {
             await(boxes_->open());
@@ -629,7 +623,8 @@ TEST_F(Shell, AtTheSessionsEndAStoresFlushUnderWayNamesTheStoresThatDidNotAnswer
 TEST_F(Shell, AtTheSessionsEndInsideTheQuitsTrayStepTheQuitEndsWhileTheEndIsHeldUp) {
     AppRun app(world);
     app.reachHome();
-    endTheSessionCheck(app);
+    // Its sign-out would still be writing the secure store, which is to answer at once.
+    app.endSessionCheck();
     const WindowControls controls = app.container().read(windowControlsProvider);
     std::optional<Task<>> atTheSessionsEnd;
     bool endedWhileHeld = false;

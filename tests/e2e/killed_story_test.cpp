@@ -260,7 +260,7 @@ const Scenario& scenarioOf(int kill) {
     // that a killed child left would stop the next one from registering.
     app.clock.advance(std::chrono::milliseconds(kill));
     app.reachHome();
-    app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
+    app.endSessionCheck();
     for (int round = job["round"].toInt();; ++round)
         scenarioOf(kill).live(app, kill, round);
 }
@@ -502,7 +502,7 @@ TEST(UserStory, KilledAtRandomMomentsItStartsAgainWithItsDataOldOrNew) {
 
         AppRun app(world);
         app.reachHome();
-        app.runUntil([&] { return !app.container().read(currentUserProvider).isLoading(); });
+        app.endSessionCheck();
         const auto user = app.container().read(currentUserProvider);
         ASSERT_FALSE(user.hasError()) << errorText(user.error()).toStdString();
         const QString account = signedInAs(app);

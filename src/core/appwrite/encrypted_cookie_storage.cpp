@@ -1,6 +1,7 @@
 #include "core/appwrite/encrypted_cookie_storage.h"
 
 #include "async/background.h"
+#include "async/gated_change.h"
 #include "core/logger/logger.h"
 #include "platform/files.h"
 
@@ -22,14 +23,7 @@ template <class F> auto EncryptedCookieStorage::enqueue(F operation) {
 }
 
 template <class F> Task<> EncryptedCookieStorage::enqueueChange(QString what, F operation) {
-    if (const ErrorPtr refused = gate_->refusal(what))
-        return failed(refused);
-    return queue_.add([gate = gate_, what, entries = entries_, operation]() -> Task<> {
-        // The storage may have been closed while this waited for its turn.
-        if (const ErrorPtr refused = gate->refusal(what))
-            return failed(refused);
-        return runInBackground([=] { operation(entries); });
-    });
+    return addGatedChange(queue_, gate_, std::move(what), [entries = entries_, operation] { operation(entries); });
 }
 
 Task<> EncryptedCookieStorage::flush() {

@@ -1,6 +1,7 @@
 #include "core/storage/secure_storage.h"
 
 #include "async/background.h"
+#include "async/gated_change.h"
 #include "base/json.h"
 #include "core/directories/app_directories.h"
 #include "core/logger/logger.h"
@@ -75,14 +76,8 @@ template <class F> auto SecureStorage::enqueue(F operation) {
 }
 
 template <class F> Task<> SecureStorage::enqueueChange(QString what, F operation) {
-    if (const ErrorPtr refused = gate_->refusal(what))
-        return failed(refused);
-    return queue_.add([what, operation, file = StoreFile{path_, protection_, gate_}]() -> Task<> {
-        // The store may have been closed while this waited for its turn.
-        if (const ErrorPtr refused = file.gate->refusal(what))
-            return failed(refused);
-        return runInBackground([=] { operation(file); });
-    });
+    return addGatedChange(queue_, gate_, std::move(what),
+                          [operation, file = StoreFile{path_, protection_, gate_}] { operation(file); });
 }
 
 Task<std::optional<QString>> SecureStorage::read(QString key) {

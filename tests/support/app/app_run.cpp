@@ -11,6 +11,7 @@
 #include "core/storage/secure_storage.h"
 #include "core/theme/motion.h"
 #include "core/widget/focus.h"
+#include "features/auth/notifier/current_user.h"
 #include "features/notice/notifier/notice_document_notifier.h"
 #include "features/server/notifier/server_list_notifier.h"
 #include "features/window/view/main_window.h"
@@ -151,6 +152,10 @@ void AppRun::reachHome() {
     passGate();
     runUntil([this] { return !container().read(serverListProvider).isLoading(); });
     settle();
+}
+
+void AppRun::endSessionCheck() {
+    runUntil([this] { return !container().read(currentUserProvider).isLoading(); });
 }
 
 void AppRun::connect() {

@@ -92,6 +92,9 @@ public:
     void passGate();
     /// Until the home page has its servers.
     void reachHome();
+    /// Until the start's check of the stored session has ended, which may be after the home page is reached. On a
+    /// stale session it signs out, which writes the secure store.
+    void endSessionCheck();
     /// Presses the home page's button and waits for the tunnel.
     void connect();
 
